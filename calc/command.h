@@ -1,0 +1,15 @@
+// The command path: what a command code means in the current state.
+#pragma once
+
+#include "calc/state.h"
+
+// Runs command code `code` (a button, a menu item, a released key, or the
+// interpreter's key-command message). lParam is not looked at.
+void CommandPath(HWND hwnd, int code, LPARAM lParam);
+
+// Ends the ctrl layer: status word 10 = 0, the secondary labels disabled.
+void EndCtrlLayer(HWND hwnd);
+
+// Shows a modal dialog of the calculator owned by the main window, through a
+// dialog procedure instance held while it is open. Returns its result.
+int RunModalDialog(HWND hwnd, int templateId, DLGPROC proc, LPARAM param);

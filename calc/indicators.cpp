@@ -1,0 +1,42 @@
+// The base, angle and display-mode indicators above the display line.
+#include "calc/vexilo.h"
+
+#include <cstdio>
+
+// A mode word that holds none of its identifiers (a hand-edited state file,
+// a stray private message) shows "?" with the word's value, so the person
+// sees that something is off and nothing is read outside a table.
+
+void ShowBaseIndicator(HWND hwnd) {
+    char text[16]; // room for any 16-bit word
+    switch (State.Status[S_BASE]) {
+    case ID_DECIMAL: std::snprintf(text, sizeof text, "dec"); break;
+    case ID_BINARY: std::snprintf(text, sizeof text, "bin"); break;
+    case ID_OCTAL: std::snprintf(text, sizeof text, "oct"); break;
+    case ID_HEX: std::snprintf(text, sizeof text, "hex"); break;
+    default: std::snprintf(text, sizeof text, "?%d", State.Status[S_BASE]); break;
+    }
+    SetDlgItemText(hwnd, IDC_BASEIND, text);
+}
+
+void ShowAngleIndicator(HWND hwnd) {
+    char text[16]; // room for any 16-bit word
+    switch (State.Status[S_ANGLE]) {
+    case ID_DEGREES: std::snprintf(text, sizeof text, "deg"); break;
+    case ID_RADIANS: std::snprintf(text, sizeof text, "rad"); break;
+    case ID_GRADS: std::snprintf(text, sizeof text, "grad"); break;
+    default: std::snprintf(text, sizeof text, "?%d", State.Status[S_ANGLE]); break;
+    }
+    SetDlgItemText(hwnd, IDC_ANGLEIND, text);
+}
+
+void ShowModeIndicator(HWND hwnd) {
+    char text[16]; // room for any 16-bit word
+    switch (State.Status[S_DISPMODE]) {
+    case ID_ALL: std::snprintf(text, sizeof text, "all"); break;
+    case ID_FIXED: std::snprintf(text, sizeof text, "fix %i", State.Status[S_DIGITS]); break;
+    case ID_SCIENTIFIC: std::snprintf(text, sizeof text, "sci %i", State.Status[S_DIGITS]); break;
+    default: std::snprintf(text, sizeof text, "?%d", State.Status[S_DISPMODE]); break;
+    }
+    SetDlgItemText(hwnd, IDC_MODEIND, text);
+}

@@ -1,0 +1,204 @@
+// Program entry and the main window procedure.
+#include "calc/vexilo.h"
+
+#include "calc/command.h"
+#include "calc/format.h"
+#include "calc/keyboard.h"
+#include "dialogs/dialogs.h"
+#include "platform/clipboard.h"
+#include "platform/ctl3d.h"
+#include "platform/resources.h"
+#include "program/program.h"
+#include "shell/shell.h"
+
+extern const ResourceTable VexiloResources;
+
+CalcState State;
+MainWindowItems MainItems;
+
+namespace {
+HWND g_mainWindow = nullptr;
+}
+
+HINSTANCE VexiloInstance() { return RegisterModule(&VexiloResources); }
+
+HWND MainWindow() { return IsWindow(g_mainWindow) ? g_mainWindow : nullptr; }
+
+int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char*, int) {
+    MainItems.Ctl3dRegistered = Ctl3dRegister(instance) != FALSE;
+    if (MainItems.Ctl3dRegistered)
+        Ctl3dAutoSubclass(instance);
+
+    if (!InstallFloatingPointTraps())
+        MessageBeep(0);
+
+    if (!prevInstance) {
+        WNDCLASS wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = VEXILOPROC;
+        wc.cbClsExtra = 0;
+        wc.cbWndExtra = DLGWINDOWEXTRA;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIcon(instance, IDI_VEXILO);
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = MainItems.Ctl3dRegistered ? COLOR_BTNFACE + 1 : COLOR_WINDOW + 1;
+        wc.lpszMenuName = nullptr;
+        wc.lpszClassName = "Vexilo";
+        RegisterClass(&wc);
+    }
+
+    g_mainWindow = CreateDialog(instance, IDD_MAIN, nullptr, nullptr);
+
+    MSG msg{};
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void EnableControlRange(HWND hwnd, int first, int last, BOOL enable) {
+    for (int id = first; id <= last; ++id)
+        if (HWND c = GetDlgItem(hwnd, id))
+            EnableWindow(c, enable);
+}
+
+namespace {
+
+void OnCreate(HWND hwnd, LPARAM lParam) {
+    g_mainWindow = hwnd;
+    LoadState(&State);
+    MainItems.NextViewer = SetClipboardViewer(hwnd);
+    const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    State.Instance = cs ? cs->hInstance : VexiloInstance();
+    State.Status[S_MENUSKIP] = 0;
+}
+
+void OnDestroy(HWND hwnd) {
+    State.Status[S_RUNNING] = 0;
+    SaveState(&State);
+    ChangeClipboardChain(hwnd, MainItems.NextViewer);
+    CloseHelp(hwnd);
+    ReleaseProgram();
+    if (MainItems.Ctl3dRegistered)
+        Ctl3dUnregister(State.Instance);
+    g_mainWindow = nullptr;
+    PostQuitMessage(0);
+}
+
+void OnActivate(HWND hwnd) {
+    SetFocus(hwnd);
+    if (State.Status[S_ENTRYPOS] == 0) {
+        State.Display[0] = ' ';
+        State.Status[S_ENTRYPOS] = 1;
+        State.Status[S_EXPONENT] = 0;
+    }
+    if (MainItems.Ctl3dRegistered && !MainItems.Subclassed)
+        Ctl3dSubclassDlgEx(hwnd, 0x0000FFFF);
+    MainItems.Subclassed = true;
+}
+
+void OnShowWindow(HWND hwnd, WPARAM shown) {
+    if (!shown)
+        return;
+    UpdatePasteState(hwnd);
+    SetDlgItemText(hwnd, IDC_DISPLAY, State.Display);
+    SetDlgItemText(hwnd, IDC_LASTKEY, State.LastKey);
+    ShowBaseIndicator(hwnd);
+    ShowAngleIndicator(hwnd);
+    ShowModeIndicator(hwnd);
+    ShowFlagsIndicator(hwnd);
+    if (State.Status[S_CTRL] == 1)
+        EnableControlRange(hwnd, IDC_SECONDARY_FIRST, IDC_SECONDARY_LAST, TRUE);
+    if (State.Status[S_BASE] == ID_HEX)
+        EnableControlRange(hwnd, IDC_LETTER_FIRST, IDC_LETTER_FIRST + 5, TRUE);
+}
+
+} // namespace
+
+LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE:
+        OnCreate(hwnd, lParam);
+        return 0;
+    case WM_DESTROY:
+        OnDestroy(hwnd);
+        return 0;
+    case WM_ACTIVATE:
+        OnActivate(hwnd);
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        if (MainItems.Ctl3dRegistered)
+            Ctl3dColorChange();
+        return 0;
+    case WM_SHOWWINDOW:
+        OnShowWindow(hwnd, wParam);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        KeyboardRouting(hwnd, msg, wParam, lParam);
+        return 0;
+    case WM_COMMAND:
+        if (State.Status[S_RUNNING] == 1 && wParam != 136 && wParam != 4444)
+            return 0;
+        CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);
+        return 0;
+    case WM_INITMENU: {
+        HMENU sys = GetSystemMenu(hwnd, FALSE);
+        EnableMenuItem(sys, SC_MAXIMIZE, MF_GRAYED);
+        EnableMenuItem(sys, SC_SIZE, MF_GRAYED);
+        return 0;
+    }
+    case WM_MENUSELECT:
+        State.Status[S_MENUSKIP] = 1;
+        return 0;
+    case WM_DRAWCLIPBOARD:
+        UpdatePasteState(hwnd);
+        if (MainItems.NextViewer)
+            SendMessage(MainItems.NextViewer, WM_DRAWCLIPBOARD, 0, 0);
+        return 0;
+    case WM_CHANGECBCHAIN:
+        // On Windows 3.1 the low word of lParam held the next window; a
+        // handle here needs the whole lParam.
+        if (reinterpret_cast<HWND>(wParam) == MainItems.NextViewer)
+            MainItems.NextViewer = reinterpret_cast<HWND>(lParam);
+        if (MainItems.NextViewer)
+            SendMessage(MainItems.NextViewer, WM_CHANGECBCHAIN, wParam, lParam);
+        return 0;
+    case WM_USER + 0:
+        OnDisplayMode(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 1:
+        OnAngleMode(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 2:
+        OnBaseMode(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 3:
+        OnClear(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 4:
+        OnParts(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 5:
+        OnSetX(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 6:
+        OnProbability(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 7:
+        OnConvert(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 8:
+        OnVariables(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 9:
+        OnFlags(hwnd, wParam, lParam);
+        return 0;
+    case WM_USER + 10:
+        CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}

@@ -1,0 +1,34 @@
+// The main window: program entry, VEXILOPROC, indicators.
+#pragma once
+
+#include "calc/state.h"
+
+// The calculator's module (its resources), registered on first use.
+HINSTANCE VexiloInstance();
+
+// Program entry: sets up the platform, creates the main window from template
+// 300 and runs the message loop. Returns the quit message's wParam.
+int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow);
+
+// The main window procedure.
+LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The main window, or nullptr before it exists and after it is destroyed.
+HWND MainWindow();
+
+// Items kept beside the record by the main window.
+struct MainWindowItems {
+    FARPROC DialogProc;    // instance of the modal dialog's procedure being shown
+    HWND NextViewer;       // the next window of the clipboard-viewer chain
+    bool Ctl3dRegistered;  // the 3-D control library accepted the registration
+    bool Subclassed;       // the main window got its 3-D look
+};
+extern MainWindowItems MainItems;
+
+// Indicators: each reads its status word and sets its control.
+void ShowBaseIndicator(HWND hwnd);
+void ShowAngleIndicator(HWND hwnd);
+void ShowModeIndicator(HWND hwnd);
+
+// Enables or disables every control with an identifier from first to last.
+void EnableControlRange(HWND hwnd, int first, int last, BOOL enable);

@@ -1,0 +1,56 @@
+// The function and mode dialogs: their procedures, and the main window's
+// handlers of the private messages they send.
+#pragma once
+
+#include "calc/state.h"
+
+// Dialog templates.
+constexpr int IDD_ANGLE = 200;
+constexpr int IDD_FLAGS = 400;
+constexpr int IDD_STATISTICS = 500;
+constexpr int IDD_PARTS = 600;
+constexpr int IDD_CLEAR = 800;
+constexpr int IDD_PROBABILITY = 1000;
+constexpr int IDD_DISPLAY = 1200;
+constexpr int IDD_BASE = 1400;
+constexpr int IDD_CONVERT = 1800;
+constexpr int IDD_MEMORY = 1900;
+constexpr int IDD_VARIABLES = 2035;
+constexpr int IDD_ABOUT = 2100;
+
+// Dialog procedures.
+BOOL DISPLAYDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL ANGLEDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL BASEDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CLEARDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL MEMORYDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL VIEWDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL ABOUTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL STATISTICSDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CONVERTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PROBABILITYDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PARTSDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PROGRAMFLAGSDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The main window's handlers of WM_USER+0 to WM_USER+9.
+void OnDisplayMode(HWND hwnd, WPARAM wParam, LPARAM lParam); // WM_USER+0
+void OnAngleMode(HWND hwnd, WPARAM wParam, LPARAM lParam);   // WM_USER+1
+void OnBaseMode(HWND hwnd, WPARAM wParam, LPARAM lParam);    // WM_USER+2
+void OnClear(HWND hwnd, WPARAM wParam, LPARAM lParam);       // WM_USER+3
+void OnParts(HWND hwnd, WPARAM wParam, LPARAM lParam);       // WM_USER+4
+void OnSetX(HWND hwnd, WPARAM wParam, LPARAM lParam);        // WM_USER+5
+void OnProbability(HWND hwnd, WPARAM wParam, LPARAM lParam); // WM_USER+6
+void OnConvert(HWND hwnd, WPARAM wParam, LPARAM lParam);     // WM_USER+7
+void OnVariables(HWND hwnd, WPARAM wParam, LPARAM lParam);   // WM_USER+8
+void OnFlags(HWND hwnd, WPARAM wParam, LPARAM lParam);       // WM_USER+9
+
+// The sum and sum- keys.
+void SumPlus(HWND hwnd);
+void SumMinus(HWND hwnd);
+
+// The creation parameter of the Variables dialog: the registers to list and
+// the display buffer that a selection is copied into.
+struct VariablesDialogParam {
+    Real* Variables;
+    char* Display;
+};

@@ -1,0 +1,39 @@
+// The in-memory screen: no display. Input comes from an input source (the
+// script of vexilo-drive, or a test), file-open dialogs are answered from a
+// queue of answers, beeps are only counted, and the clipboard is the window
+// system's own store.
+#pragma once
+
+#include "platform/screen.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+class MemoryScreen : public Screen {
+public:
+    // Delivers input. With wait set the program waits for input: deliver
+    // some, or return false when there will never be any. Without it the
+    // program only looks (PeekMessage): deliver what is due, if anything.
+    using InputSource = std::function<bool(bool wait)>;
+
+    void SetInputSource(InputSource source) { source_ = std::move(source); }
+
+    // The answer for the next file-open dialog: a path, or nullopt for Cancel.
+    void QueueFileAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+
+    bool WaitForInput() override { return source_ ? source_(true) : false; }
+    void PollInput() override {
+        if (source_)
+            source_(false);
+    }
+    bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
+    // The filter text of the last file-open dialog.
+    const std::string& LastFilter() const { return lastFilter_; }
+
+private:
+    InputSource source_;
+    std::deque<std::optional<std::string>> answers_;
+    std::string lastFilter_;
+};

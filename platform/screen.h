@@ -1,0 +1,93 @@
+// The screen under the window system: it shows windows and delivers input.
+//
+// Two screens implement this interface: the in-memory screen (no display;
+// input from a script: platform/memscreen.h) and the Qt screen (the desktop:
+// platform/qt/). The window system tells the screen about every change to a
+// window, and asks it for input when its message queue is empty. A screen
+// delivers input by calling the window system: PostMessage for keys and
+// messages, ClickControl for a mouse click on a control, and so on.
+#pragma once
+
+#include "platform/win.h"
+
+#include <string>
+#include <vector>
+
+enum class WindowChange {
+    Text,
+    Enabled,
+    Visible,
+    Check,
+    Pushed,
+    ListItems,
+    ListSelection,
+    EditSelection,
+    Menu,
+    Focus,
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    // A top-level window or dialog and its controls now exist; it is drawn
+    // when it becomes visible.
+    virtual void WindowCreated(HWND hwnd) {}
+    // A window (or control) is about to be destroyed.
+    virtual void WindowDestroyed(HWND hwnd) {}
+    // Some state of a window or control changed.
+    virtual void WindowChanged(HWND hwnd, WindowChange what) {}
+
+    // The queue is empty and the program waits: deliver input, waiting for it
+    // as long as needed. Returns false when no input will ever come again (the
+    // window system then stops waiting; see NoMoreInput).
+    virtual bool WaitForInput() = 0;
+    // The program looks for waiting input without waiting (PeekMessage).
+    virtual void PollInput() {}
+
+    // The default beep.
+    virtual void Beep() {}
+
+    // The clipboard, as text in Windows ANSI. ClipboardText returns false when
+    // the clipboard holds no text.
+    virtual bool ClipboardText(std::string& text) { return false; }
+    virtual bool ClipboardHasText() { return false; }
+    virtual void SetClipboardText(const std::string& text) {}
+
+    // A file-open dialog: fills path (with "/" separators) and returns true,
+    // or returns false for Cancel. filter is a Windows filter text with "|"
+    // between the description and pattern parts.
+    virtual bool ChooseFile(HWND owner, const std::string& filter, std::string& path) {
+        return false;
+    }
+};
+
+// The screen in use. The window system does not own it.
+void SetScreen(Screen* screen);
+Screen* GetScreen();
+
+// Input calls for the screens.
+// A mouse click on a control, as the real control takes it: a push button sends
+// WM_COMMAND to its parent; an automatic radio button or check box first
+// changes its check, then notifies. Disabled or hidden controls ignore it.
+// The click is queued and acts when the message loop dispatches it.
+void ClickControl(HWND control);
+// The person selects entry index of a list box: the selection changes, then
+// LBN_SELCHANGE is sent to the parent (queued, like a click).
+void SelectListItem(HWND listBox, int index);
+// The person types into an edit box (replacing its text within its limit).
+void TypeIntoEdit(HWND edit, const std::string& text);
+// The person chooses menu item id of the window's menu: WM_INITMENU and
+// WM_MENUSELECT are sent, then WM_COMMAND is posted unless the item is grayed.
+void ChooseMenuItem(HWND hwnd, int id);
+// The person closes the window from its system menu.
+void CloseFromSystemMenu(HWND hwnd);
+
+// The window that takes input now: the modal dialog in front, else the
+// last-created visible top-level window.
+HWND FrontWindow();
+// All top-level windows and dialogs that exist, oldest first.
+std::vector<HWND> TopLevelWindows();
+
+// Counts the default beeps that have sounded since the start.
+int BeepCount();

@@ -1,0 +1,460 @@
+// Windows, classes, the message queue and focus.
+#include "platform/window_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct WindowClass {
+    WNDCLASS wc;
+    std::string name;
+};
+
+std::vector<WindowClass>& Classes() {
+    static std::vector<WindowClass> classes;
+    return classes;
+}
+
+// Every window record ever made stays allocated until the process ends, so a
+// stale handle never points at freed memory; `destroyed` tells it is gone.
+std::vector<std::unique_ptr<WindowObject>>& AllWindows() {
+    static std::vector<std::unique_ptr<WindowObject>> windows;
+    return windows;
+}
+
+std::deque<MSG>& Queue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+Screen* g_screen = nullptr;
+HWND g_focus = nullptr;
+bool g_quitPosted = false;
+int g_quitCode = 0;
+short g_keyDown[256] = {};
+int g_beeps = 0;
+
+bool SameName(const std::string& a, const char* b) {
+    return winsys::ToUpperAscii(a) == winsys::ToUpperAscii(b ? b : "");
+}
+
+bool IsOrDescends(HWND hwnd, HWND ancestor) {
+    for (HWND w = hwnd; w; w = w->parent)
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
+    if (filter && !IsOrDescends(m.hwnd, filter))
+        return false;
+    if (lo == 0 && hi == 0)
+        return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+// The key state follows the key messages as the program retrieves them.
+void TrackKeys(const MSG& m) {
+    if (m.message != WM_KEYDOWN && m.message != WM_KEYUP)
+        return;
+    int vk = static_cast<int>(m.wParam & 0xFF);
+    g_keyDown[vk] = m.message == WM_KEYDOWN ? 1 : 0;
+}
+
+bool TakeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
+    auto& q = Queue();
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!Matches(*it, filter, lo, hi))
+            continue;
+        *msg = *it;
+        if (remove) {
+            q.erase(it);
+            TrackKeys(*msg);
+        }
+        return true;
+    }
+    if (g_quitPosted && filter == nullptr) {
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0, GetTickCount()};
+        if (remove)
+            g_quitPosted = false;
+        return true;
+    }
+    return false;
+}
+
+// The whole window and its ancestors are enabled: input may reach it.
+bool AcceptsInput(HWND hwnd) {
+    for (HWND w = hwnd; w; w = w->parent)
+        if (!w->enabled)
+            return false;
+    return true;
+}
+
+bool IsInputMessage(UINT m) {
+    return m == WM_KEYDOWN || m == WM_KEYUP || m == winsys::kMsgClick || m == winsys::kMsgSelect;
+}
+
+void DestroyTree(HWND hwnd) {
+    if (!winsys::Live(hwnd))
+        return;
+    // Windows owned by this one go first, newest first.
+    auto& all = AllWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        HWND w = it->get();
+        if (!w->destroyed && w->owner == hwnd && w->parent == nullptr)
+            DestroyTree(w);
+    }
+    if (g_screen)
+        g_screen->WindowDestroyed(hwnd);
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : hwnd->children)
+        if (winsys::Live(child)) {
+            SendMessage(child, WM_DESTROY, 0, 0);
+            child->destroyed = true;
+        }
+    hwnd->destroyed = true;
+    hwnd->visible = false;
+    if (g_focus && (g_focus == hwnd || g_focus->parent == hwnd))
+        g_focus = nullptr;
+    hwnd->endRequested = true; // a modal loop of this dialog ends
+}
+
+} // namespace
+
+namespace winsys {
+
+std::string ToUpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool Live(HWND hwnd) { return hwnd != nullptr && !hwnd->destroyed; }
+
+HWND NewWindow() {
+    AllWindows().push_back(std::make_unique<WindowObject>());
+    return AllWindows().back().get();
+}
+
+void NotifyScreen(HWND hwnd, WindowChange what) {
+    if (g_screen && Live(hwnd))
+        g_screen->WindowChanged(hwnd, what);
+}
+
+} // namespace winsys
+
+using winsys::Live;
+
+void SetScreen(Screen* screen) { g_screen = screen; }
+Screen* GetScreen() { return g_screen; }
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || ClassRegistered(wc->lpszClassName))
+        return 0;
+    Classes().push_back(WindowClass{*wc, wc->lpszClassName});
+    return static_cast<ATOM>(0xC000 + Classes().size());
+}
+
+BOOL ClassRegistered(const char* className) {
+    for (auto& c : Classes())
+        if (SameName(c.name, className))
+            return TRUE;
+    return FALSE;
+}
+
+// The registered class of that name, for the dialog creation code.
+const WNDCLASS* FindWindowClass(const char* className) {
+    for (auto& c : Classes())
+        if (SameName(c.name, className))
+            return &c.wc;
+    return nullptr;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    if (!hwnd)
+        return FALSE;
+    for (auto& w : AllWindows())
+        if (w.get() == hwnd)
+            return !hwnd->destroyed;
+    return FALSE;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    if (!IsWindow(hwnd))
+        return FALSE;
+    DestroyTree(hwnd);
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!Live(hwnd))
+        return 0;
+    // WM_DESTROY reaches a window that is being destroyed.
+    if (hwnd->wndProc)
+        return hwnd->wndProc(hwnd, msg, wParam, lParam);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Queue().push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount()});
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    g_quitPosted = true;
+    g_quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    for (;;) {
+        if (TakeMessage(msg, hwnd, filterMin, filterMax, true))
+            return msg->message != WM_QUIT;
+        if (!g_screen || !g_screen->WaitForInput()) {
+            // No input will ever come: the loop would wait for ever. Close
+            // what is open so the program can end normally.
+            HWND front = FrontWindow();
+            if (front && front->modal) {
+                EndDialog(front, IDCANCEL);
+                *msg = MSG{front, WM_NULL, 0, 0, GetTickCount()};
+                return TRUE;
+            }
+            if (front) {
+                CloseFromSystemMenu(front);
+                continue;
+            }
+            *msg = MSG{nullptr, WM_QUIT, 0, 0, GetTickCount()};
+            return FALSE;
+        }
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen)
+        g_screen->PollInput();
+    return TakeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE
+                                                                                      : FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg || !Live(msg->hwnd))
+        return 0;
+    if (IsInputMessage(msg->message) && !AcceptsInput(msg->hwnd))
+        return 0;
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!Live(hwnd))
+        return 0;
+    switch (msg) {
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SETTEXT:
+        hwnd->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        winsys::NotifyScreen(hwnd, WindowChange::Text);
+        return TRUE;
+    case WM_GETTEXT: {
+        if (wParam == 0 || !lParam)
+            return 0;
+        std::size_t n = std::min<std::size_t>(hwnd->text.size(), wParam - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), hwnd->text.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(hwnd->text.size());
+    default:
+        return 0;
+    }
+}
+
+HWND SetFocus(HWND hwnd) {
+    HWND old = g_focus;
+    if (hwnd == old)
+        return old;
+    if (hwnd && !Live(hwnd))
+        return old;
+    g_focus = hwnd;
+    if (Live(old))
+        SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (Live(hwnd)) {
+        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+        winsys::NotifyScreen(hwnd, WindowChange::Focus);
+    }
+    return old;
+}
+
+HWND GetFocus() { return Live(g_focus) ? g_focus : nullptr; }
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    if (!Live(hwnd))
+        return FALSE;
+    BOOL wasDisabled = hwnd->enabled ? FALSE : TRUE;
+    bool now = enable != FALSE;
+    if (hwnd->enabled != now) {
+        hwnd->enabled = now;
+        SendMessage(hwnd, WM_ENABLE, now ? TRUE : FALSE, 0);
+        winsys::NotifyScreen(hwnd, WindowChange::Enabled);
+    }
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) { return Live(hwnd) && hwnd->enabled ? TRUE : FALSE; }
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    if (!Live(hwnd))
+        return FALSE;
+    BOOL was = hwnd->visible ? TRUE : FALSE;
+    bool show = cmdShow != SW_HIDE;
+    if (hwnd->visible == show)
+        return was;
+    hwnd->visible = show;
+    bool topLevel = hwnd->parent == nullptr;
+    if (topLevel)
+        SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    winsys::NotifyScreen(hwnd, WindowChange::Visible);
+    if (topLevel && show && cmdShow != SW_SHOWNOACTIVATE && hwnd->enabled)
+        SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    return was;
+}
+
+BOOL IsWindowVisible(HWND hwnd) { return Live(hwnd) && hwnd->visible ? TRUE : FALSE; }
+
+HWND GetParent(HWND hwnd) {
+    if (!Live(hwnd))
+        return nullptr;
+    return hwnd->parent ? hwnd->parent : hwnd->owner;
+}
+
+HWND GetDlgItem(HWND dlg, int id) {
+    if (!Live(dlg))
+        return nullptr;
+    for (HWND c : dlg->children)
+        if (Live(c) && c->id == id)
+            return c;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) { return Live(hwnd) ? hwnd->id : 0; }
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+    if (!Live(hwnd))
+        return FALSE;
+    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
+                                                                                        : FALSE;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    if (!Live(hwnd))
+        return 0;
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL SetDlgItemText(HWND dlg, int id, const char* text) {
+    return SetWindowText(GetDlgItem(dlg, id), text);
+}
+
+UINT GetDlgItemText(HWND dlg, int id, char* buffer, int size) {
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    return static_cast<UINT>(GetWindowText(GetDlgItem(dlg, id), buffer, size));
+}
+
+LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(GetDlgItem(dlg, id), msg, wParam, lParam);
+}
+
+BOOL CheckDlgButton(HWND dlg, int id, UINT check) {
+    HWND b = GetDlgItem(dlg, id);
+    if (!b)
+        return FALSE;
+    SendMessage(b, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dlg, int id) {
+    return static_cast<UINT>(SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckRadioButton(HWND dlg, int first, int last, int check) {
+    if (!Live(dlg))
+        return FALSE;
+    for (HWND c : dlg->children)
+        if (Live(c) && c->id >= first && c->id <= last)
+            SendMessage(c, BM_SETCHECK, c->id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    if (!Live(hwnd) || !rect)
+        return FALSE;
+    *rect = hwnd->dialogRect;
+    return TRUE;
+}
+
+short GetKeyState(int vk) {
+    if (vk < 0 || vk > 255)
+        return 0;
+    return g_keyDown[vk] ? static_cast<short>(0x8000) : 0;
+}
+
+BOOL MessageBeep(UINT) {
+    ++g_beeps;
+    if (g_screen)
+        g_screen->Beep();
+    return TRUE;
+}
+
+int BeepCount() { return g_beeps; }
+
+DWORD GetTickCount() {
+    static const auto start = std::chrono::steady_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    return static_cast<DWORD>(ms.count());
+}
+
+HWND FrontWindow() {
+    if (HWND m = winsys::InnermostModal())
+        return m;
+    HWND front = nullptr;
+    for (auto& w : AllWindows())
+        if (!w->destroyed && w->parent == nullptr && w->visible)
+            front = w.get();
+    return front;
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> out;
+    for (auto& w : AllWindows())
+        if (!w->destroyed && w->parent == nullptr)
+            out.push_back(w.get());
+    return out;
+}
+
+void CloseFromSystemMenu(HWND hwnd) {
+    if (Live(hwnd))
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}

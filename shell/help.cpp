@@ -1,0 +1,5 @@
+// Not built yet: the routines below keep their interface and do nothing.
+#include "shell/shell.h"
+
+void HelpCommand(HWND, int) {}
+void CloseHelp(HWND) {}

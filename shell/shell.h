@@ -1,0 +1,22 @@
+// The state file, the clipboard and help.
+#pragma once
+
+#include "calc/state.h"
+
+// Loads the record from the state file, applying the defaults when it holds
+// no usable last-key text.
+void LoadState(CalcState* state);
+// Saves the record to the state file.
+void SaveState(const CalcState* state);
+
+// Copy (80): x to the clipboard as text.
+void CopyX(HWND hwnd);
+// Reads at most 50 characters of clipboard text into buffer (size >= 51).
+// Returns false when the clipboard holds no text.
+bool ReadClipboardText(HWND hwnd, char* buffer, int size);
+// Enables the paste button and menu item when the clipboard holds text.
+void UpdatePasteState(HWND hwnd);
+
+// Help: contents (72, 74), search (91), how to use help (87); close at exit.
+void HelpCommand(HWND hwnd, int code);
+void CloseHelp(HWND hwnd);
