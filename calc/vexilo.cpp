@@ -24,7 +24,7 @@ HINSTANCE VexiloInstance() { return RegisterModule(&VexiloResources); }
 
 HWND MainWindow() { return IsWindow(g_mainWindow) ? g_mainWindow : nullptr; }
 
-int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char*, int) {
+HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
     MainItems.Ctl3dRegistered = Ctl3dRegister(instance) != FALSE;
     if (MainItems.Ctl3dRegistered)
         Ctl3dAutoSubclass(instance);
@@ -32,7 +32,7 @@ int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char*, int) {
     if (!InstallFloatingPointTraps())
         MessageBeep(0);
 
-    if (!prevInstance) {
+    if (!prevInstance && !ClassRegistered("Vexilo")) {
         WNDCLASS wc{};
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = VEXILOPROC;
@@ -48,6 +48,11 @@ int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char*, int) {
     }
 
     g_mainWindow = CreateDialog(instance, IDD_MAIN, nullptr, nullptr);
+    return g_mainWindow;
+}
+
+int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char*, int) {
+    CreateMainWindow(instance, prevInstance);
 
     MSG msg{};
     while (GetMessage(&msg, nullptr, 0, 0)) {

@@ -10,6 +10,11 @@ HINSTANCE VexiloInstance();
 // 300 and runs the message loop. Returns the quit message's wParam.
 int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow);
 
+// The start-up steps before the message loop: the 3-D registration, the
+// floating-point traps, the window class (once per process) and the main
+// window from template 300. Returns the main window.
+HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance);
+
 // The main window procedure.
 LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
