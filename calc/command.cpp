@@ -406,7 +406,11 @@ void CommandPath(HWND hwnd, int code, LPARAM) {
         CtrlKey(hwnd);
         return;
     case 80:
+        // Copy takes x from the display line; a number being typed stays
+        // on the display line with its cursor.
+        State.Stack[0] = DisplayValue(State.Display, State.Status);
         CopyX(hwnd);
+        ShowLastKey(hwnd, "copy");
         return;
     case 83:
         PasteKey(hwnd);
