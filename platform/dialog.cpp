@@ -86,6 +86,9 @@ void PopModal(HWND dlg) {
     auto& s = ModalStack();
     s.erase(std::remove(s.begin(), s.end(), dlg), s.end());
 }
+int g_modalDepth = 0;
+int ModalDepth() { return g_modalDepth; }
+
 HWND InnermostModal() {
     auto& s = ModalStack();
     while (!s.empty() && !Live(s.back()))
@@ -243,6 +246,11 @@ int DialogBoxParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPA
     const DialogTemplate* tpl = FindDialogTemplate(inst, templateId);
     if (!tpl)
         return -1;
+    // Windows destroyed meanwhile keep their records until this returns.
+    struct Depth {
+        Depth() { ++winsys::g_modalDepth; }
+        ~Depth() { --winsys::g_modalDepth; }
+    } depth;
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);

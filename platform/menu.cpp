@@ -1,6 +1,7 @@
 // Menus: the menu bar from a menu resource, and the system menu.
 #include "platform/window_system.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,15 @@ HMENU BuildSystemMenu() {
 }
 
 MenuItem* FindMenuItem(HMENU menu, int id) { return menu ? Find(menu->items, id) : nullptr; }
+
+void FreeMenu(HMENU menu) {
+    if (!menu)
+        return;
+    auto& all = AllMenus();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const std::unique_ptr<MenuObject>& m) { return m.get() == menu; }),
+              all.end());
+}
 
 } // namespace winsys
 

@@ -89,5 +89,9 @@ HWND FrontWindow();
 // All top-level windows and dialogs that exist, oldest first.
 std::vector<HWND> TopLevelWindows();
 
+// Frees the records of destroyed windows now (they are otherwise freed at
+// the next wait for a message); for hosts that end a run of a program.
+void ReleaseDestroyedWindows();
+
 // Counts the default beeps that have sounded since the start.
 int BeepCount();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -20,11 +21,36 @@ std::vector<WindowClass>& Classes() {
     return classes;
 }
 
-// Every window record ever made stays allocated until the process ends, so a
-// stale handle never points at freed memory; `destroyed` tells it is gone.
+// The window records in creation order. A destroyed window's record is
+// freed only when no message is being handled and no modal loop runs
+// (PurgeDestroyed), so no routine still working with it finds it freed.
 std::vector<std::unique_ptr<WindowObject>>& AllWindows() {
     static std::vector<std::unique_ptr<WindowObject>> windows;
     return windows;
+}
+
+// The handles of the windows that exist: a handle is checked here before
+// its record is touched, so a stale handle is always harmless.
+std::unordered_set<HWND>& LiveWindows() {
+    static std::unordered_set<HWND> live;
+    return live;
+}
+
+int g_sendDepth = 0;
+
+void PurgeDestroyed() {
+    if (g_sendDepth != 0 || winsys::ModalDepth() != 0)
+        return;
+    auto& all = AllWindows();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [](const std::unique_ptr<WindowObject>& w) {
+                                 if (!w->destroyed)
+                                     return false;
+                                 winsys::FreeMenu(w->menu);
+                                 winsys::FreeMenu(w->systemMenu);
+                                 return true;
+                             }),
+              all.end());
 }
 
 std::deque<MSG>& Queue() {
@@ -116,9 +142,11 @@ void DestroyTree(HWND hwnd) {
         if (winsys::Live(child)) {
             SendMessage(child, WM_DESTROY, 0, 0);
             child->destroyed = true;
+            LiveWindows().erase(child);
         }
     hwnd->destroyed = true;
     hwnd->visible = false;
+    LiveWindows().erase(hwnd);
     if (g_focus && (g_focus == hwnd || g_focus->parent == hwnd))
         g_focus = nullptr;
     hwnd->endRequested = true; // a modal loop of this dialog ends
@@ -135,11 +163,13 @@ std::string ToUpperAscii(std::string s) {
     return s;
 }
 
-bool Live(HWND hwnd) { return hwnd != nullptr && !hwnd->destroyed; }
+bool Live(HWND hwnd) { return hwnd != nullptr && LiveWindows().count(hwnd) != 0; }
 
 HWND NewWindow() {
     AllWindows().push_back(std::make_unique<WindowObject>());
-    return AllWindows().back().get();
+    HWND w = AllWindows().back().get();
+    LiveWindows().insert(w);
+    return w;
 }
 
 void NotifyScreen(HWND hwnd, WindowChange what) {
@@ -152,6 +182,8 @@ void NotifyScreen(HWND hwnd, WindowChange what) {
 using winsys::Live;
 
 void SetScreen(Screen* screen) { g_screen = screen; }
+
+void ReleaseDestroyedWindows() { PurgeDestroyed(); }
 Screen* GetScreen() { return g_screen; }
 
 ATOM RegisterClass(const WNDCLASS* wc) {
@@ -176,14 +208,7 @@ const WNDCLASS* FindWindowClass(const char* className) {
     return nullptr;
 }
 
-BOOL IsWindow(HWND hwnd) {
-    if (!hwnd)
-        return FALSE;
-    for (auto& w : AllWindows())
-        if (w.get() == hwnd)
-            return !hwnd->destroyed;
-    return FALSE;
-}
+BOOL IsWindow(HWND hwnd) { return Live(hwnd) ? TRUE : FALSE; }
 
 BOOL DestroyWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
@@ -195,10 +220,11 @@ BOOL DestroyWindow(HWND hwnd) {
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!Live(hwnd))
         return 0;
-    // WM_DESTROY reaches a window that is being destroyed.
-    if (hwnd->wndProc)
-        return hwnd->wndProc(hwnd, msg, wParam, lParam);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+    ++g_sendDepth;
+    LRESULT r = hwnd->wndProc ? hwnd->wndProc(hwnd, msg, wParam, lParam)
+                              : DefWindowProc(hwnd, msg, wParam, lParam);
+    --g_sendDepth;
+    return r;
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -212,6 +238,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    PurgeDestroyed();
     for (;;) {
         if (TakeMessage(msg, hwnd, filterMin, filterMax, true))
             return msg->message != WM_QUIT;

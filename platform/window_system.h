@@ -31,6 +31,8 @@ HWND CreateFromTemplate(HINSTANCE inst, const DialogTemplate* tpl, HWND parent, 
 void PushModal(HWND dlg);
 void PopModal(HWND dlg);
 HWND InnermostModal();
+// How many DialogBoxParam calls are running.
+int ModalDepth();
 
 // Dialog-manager keyboard handling of a modal dialog's loop (Escape, Enter,
 // mnemonics). Returns true when the message was taken.
@@ -40,6 +42,7 @@ bool DialogKeyMessage(HWND dlg, const MSG& msg);
 HMENU BuildMenu(HINSTANCE inst, int menuId);
 HMENU BuildSystemMenu();
 MenuItem* FindMenuItem(HMENU menu, int id);
+void FreeMenu(HMENU menu);
 
 std::string ToUpperAscii(std::string s);
 
