@@ -10,6 +10,14 @@ packages=(
   xvfb xauth xdotool xclip x11-utils
 )
 
+# Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "unknown package group: $group" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
