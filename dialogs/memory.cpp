@@ -1,4 +1,29 @@
-// Not built yet: the routines below keep their interface and do nothing.
+// The Memory dialog (template 1900): the way to the About box (System,
+// Program) or to the Variables list. The command path opens what was chosen.
 #include "dialogs/dialogs.h"
 
-BOOL MEMORYDLGPROC(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+namespace {
+
+constexpr int kChoices[] = {1903, 1904, 1905}; // Program, Variables, System
+
+} // namespace
+
+BOOL MEMORYDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE; // nothing chosen yet
+    case WM_COMMAND:
+        // The choice is the button that the last click checked (no click
+        // checks any other); OK without one returns 0.
+        if (wParam == IDOK) {
+            int choice = 0;
+            for (int id : kChoices)
+                if (IsDlgButtonChecked(dlg, id))
+                    choice = id;
+            EndDialog(dlg, choice);
+        }
+        return TRUE; // Escape and everything else: ignored
+    default:
+        return FALSE;
+    }
+}
