@@ -2,16 +2,78 @@
 //
 // A bare file name such as "vexilo.ini" is resolved in the profile
 // directory: $XDG_CONFIG_HOME/vexilo (by default ~/.config/vexilo), or the
-// directory set with SetProfileDirectory (vexilo-drive --profile-dir).
+// directory set with SetProfileDirectory (vexilo-drive --profile-dir). A name
+// that starts with "/" is used as it stands.
+//
+// The file is a plain INI file in UTF-8: "[Section]" headers, "key=value"
+// lines, comment lines starting with ";", blank lines. The calls take and
+// return Windows ANSI texts, as the rest of the window system does; bytes
+// of the file that are not UTF-8 read as "?".
+//
+// Conventions:
+// - Section and key names are compared without regard to ASCII case and to
+//   the blanks (spaces, tabs) around them, so the key "a " finds the line
+//   "a =2.5" and also "A=2.5". A key is written as the caller spells it,
+//   blanks included: WritePrivateProfileString("V", "a ", "2.5") writes
+//   "a =2.5".
+// - Values are read with the blanks around them dropped; the default text of
+//   a read is treated the same way.
+// - Writing a value keeps every other line of the file (other sections and
+//   keys, comments, blank lines) in its order. An existing key keeps its
+//   place and its spelling; a new key goes after the last line of its
+//   section; a new section is appended at the end of the file. When a name
+//   occurs more than once, reads and writes take the first occurrence and a
+//   deletion removes every occurrence in the sections of that name.
+// - A value is one line: a value handed to a write ends at its first line
+//   break.
+//
+// Writes are held in memory until the flush call,
+// WritePrivateProfileString(nullptr, nullptr, nullptr, file), which replaces
+// the file in one step: the new text goes to a temporary file beside the old
+// one, is synced to the disk and renamed over the old file, so a save that is
+// cut off (a crash, a full disk, a killed process) leaves the old file
+// whole. Between writes and the flush, reads see the pending values.
+//
+// Reads take at most the first kProfileMaxBytes bytes of a file (the rest,
+// of a damaged or foreign file, is ignored and is not written back). A
+// missing file, a directory or other non-file in its place, or a file that
+// cannot be read reads as an empty file. No call crashes or writes beyond
+// the caller's buffer, whatever the file holds.
 #pragma once
 
 #include "platform/win.h"
 
+#include <cstddef>
 #include <string>
 
+inline constexpr std::size_t kProfileMaxBytes = 1 << 20;
+
 // Sets the directory in which bare profile names are resolved.
-void SetProfileDirectory(const std::string& dir);
+void SetProfileDirectory(const std::string &dir);
 // The directory in which bare profile names are resolved.
 std::string ProfileDirectory();
 // The full path of a profile file name.
-std::string ProfilePath(const char* fileName);
+std::string ProfilePath(const char *fileName);
+
+// Copies the value of key in section, or the default when the file, the
+// section or the key is missing, into buffer: at most size - 1 characters and
+// a terminator (a longer value is cut). Returns the count copied, without the
+// terminator. section and key must be given; otherwise, or when size < 1,
+// nothing is read and 0 is returned. def may be nullptr (an empty default).
+int GetPrivateProfileString(const char *section, const char *key, const char *def, char *buffer,
+                            int size, const char *fileName);
+
+// The value of key read as a decimal integer: blanks, an optional sign and
+// the digits up to the first other character, taken modulo 2^32 (so "-1" is
+// 0xFFFFFFFF, which a 16-bit word receives as -1). def when the key is
+// missing or its value is empty; 0 when the value does not begin with a
+// number.
+UINT GetPrivateProfileInt(const char *section, const char *key, int def, const char *fileName);
+
+// Sets key in section to value, creating the file, the section or the key as
+// needed. value nullptr deletes the key; key nullptr deletes the whole
+// section; all three nullptr flush the file's pending writes to the disk.
+// Returns TRUE on success; a flush returns FALSE when the file could not be
+// replaced (the old file is then untouched and the writes stay pending).
+BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
+                               const char *fileName);
