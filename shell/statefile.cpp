@@ -1,20 +1,218 @@
-// Not built yet: the routines below keep their interface and do nothing.
+// The state file "vexilo.ini": the whole record is read once while the main
+// window is created and written once while it is destroyed.
+//
+// Registers are written with "%.17LG" (three-digit exponents), so every
+// register comes back rounded to 17 significant digits. Values that are not
+// finite are written as that format prints them ("INF", "-INF", "NAN",
+// "-NAN") and read back by the same decimal conversion, which takes those
+// words. The variable keys end in a blank ("a ", "ii ", "(i) "), which the
+// file keeps ("a =2.5"); the profile calls compare keys without their
+// blanks, so "a=2.5" written by hand is found as well.
 #include "shell/shell.h"
 
-#include <cstring>
+#include "calc/format_text.h"
+#include "platform/profile.h"
 
-// A start without a state file.
-void LoadState(CalcState* state) {
-    std::strcpy(state->Display, " 0");
-    state->LastKey[0] = '\0';
-    Word* s = state->Status;
-    s[13] = 6;
-    s[5] = ID_DEGREES;
-    s[12] = ID_ALL;
-    s[11] = ID_DECIMAL;
-    s[7] = 0;
-    s[6] = 0;
-    s[10] = 0;
-    s[3] = 1;
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+constexpr const char *kFile = "vexilo.ini";
+constexpr int kReadSize = 50; // every value is read into 50 characters
+constexpr int kTextSize = 52; // key names and formatted values
+
+constexpr const char *kDisplaySection = "Display Buffer";
+constexpr const char *kStackSection = "Stack Registers";
+constexpr const char *kStatSection = "Statistics Registers";
+constexpr const char *kVariablesSection = "Variables Registers";
+constexpr const char *kStatusSection = "Status Flags";
+constexpr const char *kFlagsSection = "Program Flags";
+constexpr const char *kKeystrokeSection = "Keystroke Buffer";
+
+constexpr int kSavedVariables = 28; // a to z, i, "(i)"
+constexpr int kSavedStatus = 20;    // written: words 0 to 19
+constexpr int kLoadedStatus = 14;   // read back: words 0 to 13
+
+// The key of variable slot i: "a " to "z ", "ii ", "(i) ".
+void VariableKey(char *key, int i) {
+    if (i < 26)
+        std::snprintf(key, kTextSize, "%c ", 'a' + i);
+    else
+        std::snprintf(key, kTextSize, "%s ", i == 26 ? "ii" : "(i)");
 }
-void SaveState(const CalcState*) {}
+
+// The standard decimal conversion, in the C locale whatever locale the
+// desktop set, and without leaving an error number behind for the math
+// routines' error check.
+Real ToReal(const char *text) {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    int saved = errno;
+    Real v = c ? strtold_l(text, nullptr, c) : std::strtold(text, nullptr);
+    errno = saved;
+    return v;
+}
+
+Real ReadReal(const char *section, const char *key, const char *def) {
+    char text[kReadSize];
+    GetPrivateProfileString(section, key, def, text, sizeof text, kFile);
+    return ToReal(text);
+}
+
+void WriteReal(const char *section, const char *key, Real v) {
+    char text[kTextSize];
+    FormatReal(text, sizeof text, "%.17LG", v);
+    WritePrivateProfileString(section, key, text, kFile);
+}
+
+void WriteWord(const char *section, const char *key, Word w) {
+    char text[kTextSize];
+    std::snprintf(text, sizeof text, "%i", static_cast<int>(w));
+    WritePrivateProfileString(section, key, text, kFile);
+}
+
+// A text of the record, at most size - 1 characters, terminated.
+void WriteText(const char *section, const char *key, const char *text, std::size_t size) {
+    char copy[kTextSize];
+    std::size_t n = strnlen(text, std::min(size, sizeof copy - 1));
+    std::memcpy(copy, text, n);
+    copy[n] = '\0';
+    WritePrivateProfileString(section, key, copy, kFile);
+}
+
+// The entry position limit of the base (decimal for any other word).
+int EntryLimit(Word base) {
+    switch (base) {
+    case ID_HEX:
+        return 15;
+    case ID_OCTAL:
+        return 21;
+    case ID_BINARY:
+        return 30;
+    default:
+        return 17;
+    }
+}
+
+// Whether the entry state read back describes the number on the display
+// line, so that every character typed next stays inside the display
+// buffer: the cursor stands at the entry position, and the characters that
+// the limits still allow fit. An entry position of 0 (not yet set) is made 1
+// by the first activation of the window. A file the calculator wrote always
+// passes.
+bool EntryFits(const CalcState *state) {
+    const Word *s = state->Status;
+    int pos = s[S_ENTRYPOS], exponent = s[S_EXPONENT];
+    if (pos == 0)
+        return true;
+    int len = static_cast<int>(strnlen(state->Display, sizeof state->Display));
+    if (pos < 1 || pos >= len || state->Display[pos] != '_' || exponent < 0 || exponent > 6)
+        return false;
+    // The furthest the cursor can go: to the base's limit, then "E", its
+    // sign and four digits; each character also needs the cursor and the
+    // terminator after it.
+    int furthest = exponent == 0 ? EntryLimit(s[S_BASE]) + 6 : pos + (6 - exponent);
+    return exponent != 0 || pos <= EntryLimit(s[S_BASE]) ? furthest + 2 < kDisplaySize : false;
+}
+
+// The status words of a start without a usable last-key text.
+void ApplyDefaults(Word *s) {
+    s[S_DIGITS] = 6;
+    s[S_ANGLE] = ID_DEGREES;
+    s[S_DISPMODE] = ID_ALL;
+    s[S_BASE] = ID_DECIMAL;
+    s[S_RCL] = 0;
+    s[S_STO] = 0;
+    s[S_CTRL] = 0;
+    s[S_NEWNUM] = 1;
+}
+
+} // namespace
+
+void LoadState(CalcState *state) {
+    char key[kTextSize];
+    char text[kReadSize];
+
+    // The profile reader drops the blank of the sign position; it is put
+    // back. A minus sign stands in the sign position itself, so a negative
+    // number (one being typed, too) keeps its place and its entry position.
+    GetPrivateProfileString(kDisplaySection, "Display", " 0", text, sizeof text, kFile);
+    if (text[0] == '-')
+        std::snprintf(state->Display, sizeof state->Display, "%s", text);
+    else
+        std::snprintf(state->Display, sizeof state->Display, " %s", text);
+
+    for (int i = 0; i < 5; ++i) {
+        std::snprintf(key, sizeof key, "Stack[%i]", i);
+        state->Stack[i] = ReadReal(kStackSection, key, " 0");
+    }
+    for (int i = 0; i < kStatSums; ++i) {
+        std::snprintf(key, sizeof key, "Stat[%i]", i);
+        state->Stat[i] = ReadReal(kStatSection, key, "0");
+    }
+    for (int i = 0; i < kSavedVariables; ++i) {
+        VariableKey(key, i);
+        state->Variables[i] = ReadReal(kVariablesSection, key, " 0");
+    }
+    for (int i = 0; i < kLoadedStatus; ++i) {
+        std::snprintf(key, sizeof key, "Status[%i]", i);
+        state->Status[i] = static_cast<Word>(GetPrivateProfileInt(kStatusSection, key, 0, kFile));
+    }
+    for (int i = 0; i < kProgramFlags; ++i) {
+        std::snprintf(key, sizeof key, "ProgramFlags[%i]", i);
+        state->ProgramFlags[i] =
+            static_cast<Word>(GetPrivateProfileInt(kFlagsSection, key, 0, kFile));
+    }
+
+    int count = GetPrivateProfileString(kKeystrokeSection, "Last Key", " ", state->LastKey,
+                                        std::min<int>(kReadSize, sizeof state->LastKey), kFile);
+    if (count == 0)
+        ApplyDefaults(state->Status);
+
+    // A number being typed whose entry state does not match the display
+    // text (a file edited by hand) is taken as ended, as if an operation had
+    // shown it.
+    if (state->Status[S_NEWNUM] != 1 && !EntryFits(state)) {
+        state->Status[S_NEWNUM] = 1;
+        state->Status[S_ENTRYPOS] = 1;
+        state->Status[S_EXPONENT] = 0;
+    }
+}
+
+void SaveState(const CalcState *state) {
+    char key[kTextSize];
+
+    WriteText(kDisplaySection, "Display", state->Display, sizeof state->Display);
+    for (int i = 0; i < 5; ++i) {
+        std::snprintf(key, sizeof key, "Stack[%i]", i);
+        WriteReal(kStackSection, key, state->Stack[i]);
+    }
+    for (int i = 0; i < kStatSums; ++i) {
+        std::snprintf(key, sizeof key, "Stat[%i]", i);
+        WriteReal(kStatSection, key, state->Stat[i]);
+    }
+    for (int i = 0; i < kSavedVariables; ++i) {
+        VariableKey(key, i);
+        if (state->Variables[i] != 0)
+            WriteReal(kVariablesSection, key, state->Variables[i]);
+        else
+            WritePrivateProfileString(kVariablesSection, key, nullptr, kFile);
+    }
+    for (int i = 0; i < kSavedStatus; ++i) {
+        std::snprintf(key, sizeof key, "Status[%i]", i);
+        WriteWord(kStatusSection, key, state->Status[i]);
+    }
+    for (int i = 0; i < kProgramFlags; ++i) {
+        std::snprintf(key, sizeof key, "ProgramFlags[%i]", i);
+        WriteWord(kFlagsSection, key, state->ProgramFlags[i]);
+    }
+    WriteText(kKeystrokeSection, "Last Key", state->LastKey, sizeof state->LastKey);
+
+    // The whole save becomes one replacement of the file. Its result is not
+    // looked at: a failed save leaves the previous file as it was.
+    WritePrivateProfileString(nullptr, nullptr, nullptr, kFile);
+}
