@@ -105,7 +105,7 @@ HGLOBAL GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-    if (format == CF_TEXT)
+    if (format == CF_TEXT || format == CF_OEMTEXT)
         return g_text ? TRUE : FALSE;
     return g_other ? TRUE : FALSE;
 }

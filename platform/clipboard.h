@@ -16,6 +16,9 @@ constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_DDESHARE = 0x2000;
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_BITMAP = 2;
+// OEM text: offered whenever text is (the system converts between the two);
+// GetClipboardData gives only CF_TEXT.
+constexpr UINT CF_OEMTEXT = 7;
 
 // A block of size bytes, zero-filled; nullptr when memory is short.
 HGLOBAL GlobalAlloc(UINT flags, DWORD size);
