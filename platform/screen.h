@@ -60,6 +60,13 @@ public:
     virtual bool ChooseFile(HWND owner, const std::string& filter, std::string& path) {
         return false;
     }
+
+    // The help viewer (platform/winhelp.h) shows page of the registered help
+    // file; with search given, its search is open with that key filled in.
+    // CloseHelp closes the help window. The in-memory screen shows nothing.
+    virtual void ShowHelp(const std::string& file, const std::string& page,
+                          const std::string* search) {}
+    virtual void CloseHelp() {}
 };
 
 // The screen in use. The window system does not own it.

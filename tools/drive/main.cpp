@@ -7,6 +7,7 @@
 #include "platform/memscreen.h"
 #include "platform/profile.h"
 #include "platform/window_object.h"
+#include "platform/winhelp.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -299,6 +300,16 @@ private:
              ",";
         HWND paste = m ? GetDlgItem(m, 83) : nullptr;
         o += std::string("\"paste\":") + (paste && paste->enabled ? "true" : "false") + ",";
+        HMENU menu = m ? GetMenu(m) : nullptr;
+        o += std::string("\"pasteitem\":") +
+             (menu && GetMenuState(menu, 83, MF_BYCOMMAND) == MF_ENABLED ? "true" : "false") + ",";
+        const HelpViewerState& help = HelpViewer();
+        if (help.open)
+            o += "\"help\":{\"file\":" + Json(help.file) + ",\"page\":" + Json(help.page) +
+                 ",\"search\":" + (help.searching ? Json(help.search) : std::string("null")) +
+                 "},";
+        else
+            o += "\"help\":null,";
         o += "\"beeps\":" + std::to_string(BeepCount()) + "}";
         std::cout << o << std::endl;
     }
