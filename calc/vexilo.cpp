@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/ctl3d.h"
 #include "platform/resources.h"
+#include "platform/signals.h"
 #include "program/program.h"
 #include "shell/shell.h"
 
@@ -52,6 +53,9 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
 }
 
 int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char*, int) {
+    // Logout, shutdown, Ctrl+C and a lost terminal close the window the
+    // normal way, so that WM_DESTROY saves the state.
+    InstallQuitSignals();
     CreateMainWindow(instance, prevInstance);
 
     MSG msg{};

@@ -1,6 +1,8 @@
 // Windows, classes, the message queue and focus.
 #include "platform/window_system.h"
 
+#include "platform/signals.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -240,6 +242,7 @@ void PostQuitMessage(int exitCode) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     PurgeDestroyed();
     for (;;) {
+        ServeQuitRequest(); // a quit signal closes the main windows
         if (TakeMessage(msg, hwnd, filterMin, filterMax, true))
             return msg->message != WM_QUIT;
         if (!g_screen || !g_screen->WaitForInput()) {
@@ -262,6 +265,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    ServeQuitRequest();
     if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen)
         g_screen->PollInput();
     return TakeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE
