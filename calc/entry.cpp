@@ -1,23 +1,301 @@
-// Not built yet: the routines below keep their interface and do nothing.
+// Number entry: the display buffer is edited as text while a number is
+// typed, and read back as a number (DisplayValue) by every operation.
 #include "calc/entry.h"
 
+#include "calc/command.h"
 #include "calc/format.h"
+#include "calc/format_text.h"
+#include "calc/fpu.h"
+#include "calc/messages.h"
+#include "calc/stack.h"
+#include "shell/shell.h"
 
-#include <cstdlib>
+#include <cstring>
 
-Real DisplayValue(const char* display, const Word*) { return std::strtold(display, nullptr); }
-void NewNumberStep(HWND, int) {}
-void AppendChar(HWND, char) {}
-void DigitKey(HWND, int) {}
-void HexDigitKey(HWND, int) {}
-void DecimalPointKey(HWND) {}
-void ExponentKey(HWND) {}
-void SignKey(HWND) {}
-void BackspaceKey(HWND) {}
-void PasteKey(HWND) {}
+namespace {
+
+Word* St() {
+    return State.Status;
+}
+char* Buf() {
+    return State.Display;
+}
+
+// The entry position that the mantissa may not reach (it holds one
+// character less, the point included).
+int MantissaLimit(Word base) {
+    switch (base) {
+    case ID_HEX:
+        return 15;
+    case ID_OCTAL:
+        return 21;
+    case ID_BINARY:
+        return 30;
+    default:
+        return 17;
+    }
+}
+
+// An entry position where a character, the cursor after it and the
+// terminator still fit the buffer. A state file can hold any word here.
+bool WritablePosition(int pos) {
+    return pos >= 1 && pos + 2 < kDisplaySize;
+}
+
+bool HasChar(char ch) {
+    return std::memchr(Buf(), ch, strnlen(Buf(), kDisplaySize)) != nullptr;
+}
+
+int DigitValue(char c, int radix) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (radix == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (radix == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Binary and octal accept every decimal digit here, counted with its own
+// value; hexadecimal takes 0 to 9, A to F and a to f. Characters before the
+// first digit (the sign position among them) are skipped, so the result is
+// never negative.
+Real IntegerValue(const char* text, std::size_t n, int radix) {
+    int digitRadix = radix == 16 ? 16 : 10;
+    std::size_t i = 0;
+    while (i < n && DigitValue(text[i], digitRadix) < 0)
+        ++i;
+    Real v = 0;
+    for (; i < n; ++i) {
+        int d = DigitValue(text[i], digitRadix);
+        if (d < 0)
+            break;
+        v = v * radix + d;
+    }
+    return v;
+}
+
+} // namespace
+
+Real DisplayValue(const char* display, const Word* status) {
+    if (!display)
+        return 0;
+    std::size_t n = strnlen(display, kDisplaySize);
+    // A message reads as 0 in every base, as it does in decimal base.
+    if (IsDisplayMessage(display, n))
+        return 0;
+    switch (status[S_BASE]) {
+    case ID_BINARY:
+        return IntegerValue(display, n, 2);
+    case ID_OCTAL:
+        return IntegerValue(display, n, 8);
+    case ID_HEX:
+        return IntegerValue(display, n, 16);
+    default:
+        return ReadDecimal(display, n);
+    }
+}
+
+void NewNumberStep(HWND, int code) {
+    // Every command starts with clean floating-point flags: what ran before
+    // it is not its error.
+    ClearFloatingPointExceptions();
+    if (St()[S_NEWNUM] != 1)
+        return;
+    bool hexDigit = St()[S_BASE] == ID_HEX && (code == 81 || code == 88 || code == 78 ||
+                                               code == 89 || code == 86 || code == 77);
+    if (!((code >= '0' && code <= '9') || code == 110 || hexDigit))
+        return;
+    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0 ||
+        St()[S_CTRL] == 1)
+        return;
+    if (St()[S_NOLIFT] == 0)
+        Lift(State.Stack);
+    ResetEntry(Buf(), St());
+    St()[S_NEWNUM] = 0;
+}
+
+void AppendChar(HWND hwnd, char ch) {
+    Word* s = St();
+    if (s[S_EXPONENT] == 6)
+        return;
+    int pos = s[S_ENTRYPOS];
+    if (!WritablePosition(pos))
+        return;
+    if (s[S_EXPONENT] == 0 && pos >= MantissaLimit(s[S_BASE]))
+        return;
+    if (s[S_EXPONENT] != 0)
+        ++s[S_EXPONENT];
+    char* b = Buf();
+    b[pos] = ch;
+    b[pos + 1] = '_';
+    b[pos + 2] = '\0';
+    State.KeyEcho[0] = ch;
+    State.KeyEcho[1] = '\0';
+    ShowLastKey(hwnd, State.KeyEcho);
+    ShowDisplay(hwnd);
+    s[S_ENTRYPOS] = static_cast<Word>(pos + 1);
+}
+
+void DigitKey(HWND hwnd, int code) {
+    if (code == '0' && St()[S_BASE] == ID_DECIMAL && St()[S_ENTRYPOS] == 1) {
+        // A number that starts with 0 starts as "0.".
+        Buf()[1] = '0';
+        St()[S_ENTRYPOS] = 2;
+        AppendChar(hwnd, '.');
+        return;
+    }
+    AppendChar(hwnd, static_cast<char>(code));
+}
+
+void HexDigitKey(HWND hwnd, int code) {
+    char digit = 0;
+    switch (code) {
+    case 81:
+        digit = 'A';
+        break;
+    case 88:
+        digit = 'B';
+        break;
+    case 78:
+        digit = 'C';
+        break;
+    case 89:
+        digit = 'D';
+        break;
+    case 86:
+        digit = 'E';
+        break;
+    case 77:
+        digit = 'F';
+        break;
+    default:
+        return;
+    }
+    AppendChar(hwnd, digit);
+}
+
+void DecimalPointKey(HWND hwnd) {
+    Word* s = St();
+    if (s[S_BASE] != ID_DECIMAL)
+        return;
+    // With no number being typed (the ctrl layer kept the new-number step
+    // from starting one) the point has nothing to go into: it is refused
+    // rather than written into the formatted x on the display line.
+    bool refused = s[S_NEWNUM] == 1;
+    if (!refused && s[S_ENTRYPOS] == 1) {
+        Buf()[1] = '0';
+        s[S_ENTRYPOS] = 2;
+    }
+    if (refused || s[S_EXPONENT] != 0 || HasChar('.')) {
+        if (s[S_CTRL] == 1)
+            EndCtrlLayer(hwnd);
+        return;
+    }
+    ShowLastKey(hwnd, ".");
+    AppendChar(hwnd, '.');
+}
+
+void ExponentKey(HWND hwnd) {
+    Word* s = St();
+    bool newNumber = s[S_NEWNUM] == 1;
+    if (!newNumber && !(s[S_BASE] == ID_DECIMAL && !HasChar('E')))
+        return;
+    if (newNumber) {
+        if (s[S_NOLIFT] == 0)
+            Lift(State.Stack);
+        ResetEntry(Buf(), s);
+    }
+    int pos = s[S_ENTRYPOS];
+    if (!WritablePosition(pos))
+        return;
+    s[S_EXPONENT] = 1;
+    if (pos > 1 && Buf()[pos - 1] == '.')
+        --pos;
+    // An exponent needs a mantissa: "E" alone means 1E.
+    if (newNumber || DisplayValue(Buf(), s) == 0) {
+        Buf()[1] = '1';
+        pos = 2;
+        s[S_NEWNUM] = 0;
+    }
+    Buf()[pos] = 'E';
+    s[S_ENTRYPOS] = static_cast<Word>(pos + 1);
+    ShowLastKey(hwnd, "E");
+    AppendChar(hwnd, '+');
+}
+
+void SignKey(HWND hwnd) {
+    Word* s = St();
+    char* b = Buf();
+    if (s[S_NEWNUM] == 0 && s[S_EXPONENT] != 0) {
+        std::size_t n = strnlen(b, kDisplaySize);
+        const char* e = static_cast<const char*>(std::memchr(b, 'E', n));
+        if (e && static_cast<std::size_t>(e - b) + 1 < n) {
+            char& sign = b[e - b + 1];
+            sign = sign == '-' ? '+' : '-';
+        }
+    } else {
+        b[0] = b[0] == '-' ? ' ' : '-';
+        State.Stack[0] = -State.Stack[0];
+    }
+    ShowLastKey(hwnd, "sign");
+    ShowDisplay(hwnd);
+}
+
+void BackspaceKey(HWND hwnd) {
+    Word* s = St();
+    char* b = Buf();
+    int pos = s[S_ENTRYPOS];
+    if (s[S_NEWNUM] == 1 || pos == 2) {
+        ResetEntry(b, s);
+        ShowDisplay(hwnd);
+        s[S_NEWNUM] = 1;
+    } else if (pos > 1 && pos < kDisplaySize) {
+        auto back = [&]() {
+            --pos;
+            b[pos] = '_';
+            b[pos + 1] = '\0';
+        };
+        back();
+        if (s[S_EXPONENT] != 0) {
+            --s[S_EXPONENT];
+            if (s[S_EXPONENT] == 1) {
+                // The "E" goes together with its sign.
+                s[S_EXPONENT] = 0;
+                if (pos > 1)
+                    back();
+            }
+        }
+        s[S_ENTRYPOS] = static_cast<Word>(pos);
+        ShowDisplay(hwnd);
+    }
+    ShowLastKey(hwnd, "<<");
+}
+
+void PasteKey(HWND hwnd) {
+    Word* s = St();
+    ResetEntry(Buf(), s);
+    ShowDisplay(hwnd);
+    char text[kDisplaySize];
+    std::memset(text, 0, sizeof text);
+    if (!ReadClipboardText(hwnd, text, kDisplaySize - 1))
+        return;
+    text[kDisplaySize - 2] = '\0';
+    std::memset(Buf(), 0, kDisplaySize);
+    std::memcpy(Buf(), text, strnlen(text, kDisplaySize - 1));
+    ShowLastKey(hwnd, "paste");
+    State.Stack[0] = DisplayValue(Buf(), s);
+    ShowResult(hwnd, Buf(), &State.Stack[0], s);
+}
+
 void TakeDisplay(HWND hwnd) {
     State.Stack[0] = DisplayValue(State.Display, State.Status);
     ShowResult(hwnd, State.Display, &State.Stack[0], State.Status);
 }
-void ShowLastKey(HWND hwnd, const char* text) { SetDlgItemText(hwnd, IDC_LASTKEY, text); }
-void ShowDisplay(HWND hwnd) { SetDlgItemText(hwnd, IDC_DISPLAY, State.Display); }
+
+void ShowLastKey(HWND hwnd, const char* text) {
+    SetDlgItemText(hwnd, IDC_LASTKEY, text);
+}
+void ShowDisplay(HWND hwnd) {
+    SetDlgItemText(hwnd, IDC_DISPLAY, State.Display);
+}

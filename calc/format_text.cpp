@@ -1,9 +1,41 @@
 #include "calc/format_text.h"
 
+#include "calc/messages.h"
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
+#include <string>
 
 namespace {
+
+// The "C" locale, made once. The desktop screen may set the user's locale for
+// the whole process; numbers on the display line and in files are always
+// written and read with "." as the point.
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// Runs the conversions of one call in the "C" locale, and puts the thread's
+// own locale back afterwards.
+class InCLocale {
+  public:
+    InCLocale() : previous_(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+    ~InCLocale() {
+        if (previous_)
+            uselocale(previous_);
+    }
+    InCLocale(const InCLocale&) = delete;
+    InCLocale& operator=(const InCLocale&) = delete;
+
+  private:
+    locale_t previous_;
+};
 
 // Widens a two-digit exponent ("E+20", "e-05") to three digits, in place.
 int WidenExponent(char* buffer, std::size_t size, int len) {
@@ -32,19 +64,157 @@ int Finish(char* buffer, std::size_t size, int len) {
     return WidenExponent(buffer, size, len);
 }
 
+int Put(char* buffer, std::size_t size, const char* text) {
+    std::size_t n = std::strlen(text);
+    if (n >= size)
+        n = size - 1;
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Hexadecimal, octal and binary: the integer part in that base, every digit
+// taken from the exact integer part (the octal limit lies beyond 64 bits; all
+// three bases are powers of two, so each step below is exact).
+int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
+    static const Real hexLimit = std::pow(16.0L, 14.0L);
+    static const Real octalLimit = std::pow(8.0L, 22.0L);
+    static const Real binaryLimit = std::pow(2.0L, 31.0L);
+    Real radix = 16, limit = hexLimit;
+    const char* overflow = MSG_HEX_OVERFLOW;
+    if (base == ID_OCTAL)
+        radix = 8, limit = octalLimit, overflow = MSG_OCTAL_OVERFLOW;
+    else if (base == ID_BINARY)
+        radix = 2, limit = binaryLimit, overflow = MSG_BINARY_OVERFLOW;
+
+    if (!(value >= 1)) // negative values and not-a-number too
+        return Put(buffer, size, " 0");
+    if (value >= limit)
+        return Put(buffer, size, overflow);
+
+    char digits[40];
+    int n = 0;
+    Real rest = std::trunc(value);
+    while (rest >= 1 && n < static_cast<int>(sizeof digits)) {
+        Real d = std::fmod(rest, radix);
+        digits[n++] = "0123456789ABCDEF"[static_cast<int>(d)];
+        rest = (rest - d) / radix;
+    }
+    char text[48];
+    int len = 0;
+    text[len++] = ' ';
+    while (n > 0)
+        text[len++] = digits[--n];
+    text[len] = '\0';
+    return Put(buffer, size, text);
+}
+
+int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digits) {
+    if (std::isnan(value) || std::fabs(value) >= LDBL_MAX)
+        return Put(buffer, size, MSG_DECIMAL_OVERFLOW);
+    int precision = digits < 0 ? 0 : digits > kMaxDisplayDigits ? kMaxDisplayDigits : digits;
+    if (mode == ID_SCIENTIFIC)
+        return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
+    if (mode == ID_FIXED) {
+        Real magnitude = std::fabs(value);
+        // The first tests of each pair keep the quotient and the product
+        // from overflowing; they do not change the outcome.
+        bool onlyZeros =
+            magnitude > 0 && magnitude < 1 && (magnitude < 1E-100L || 1 / magnitude >= 1E16L);
+        bool tooLong =
+            magnitude >= 1 && (magnitude >= 1E17L ||
+                               std::pow(10.0L, static_cast<Real>(precision)) * magnitude >= 1E17L);
+        if (onlyZeros || tooLong)
+            return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
+        return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);
+    }
+    return FormatReal(buffer, size, "% .17LG", value);
+}
+
 } // namespace
 
 int FormatReal(char* buffer, std::size_t size, const char* format, Real v) {
     if (!buffer || size == 0)
         return 0;
+    InCLocale c;
     int len = std::snprintf(buffer, size, format, v);
     return Finish(buffer, size, len);
 }
 
-int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int precision,
-                        Real v) {
+int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int precision, Real v) {
     if (!buffer || size == 0)
         return 0;
+    InCLocale c;
     int len = std::snprintf(buffer, size, format, precision, v);
     return Finish(buffer, size, len);
+}
+
+Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
+    if (used)
+        *used = 0;
+    if (!text)
+        return 0;
+    std::size_t n = strnlen(text, size);
+    std::size_t i = 0;
+    while (i < n && IsBlank(text[i]))
+        ++i;
+    std::size_t start = i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissa = 0;
+    while (i < n && IsDigit(text[i]))
+        ++i, ++mantissa;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(text[i]))
+            ++i, ++mantissa;
+    }
+    if (mantissa == 0)
+        return 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < n && IsDigit(text[j])) {
+            while (j < n && IsDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    // The number alone, terminated, for the library's correctly rounded
+    // conversion. Its overflow and underflow flags are not the calculator's.
+    std::size_t len = i - start;
+    char small[128];
+    std::string large;
+    char* number = small;
+    if (len >= sizeof small) {
+        large.assign(text + start, len);
+        number = large.data();
+    } else {
+        std::memcpy(small, text + start, len);
+        small[len] = '\0';
+    }
+    fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    Real v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    if (used)
+        *used = i;
+    return v;
+}
+
+int FormatDisplayText(char* buffer, std::size_t size, Real value, Word base, Word mode,
+                      Word digits) {
+    if (!buffer || size == 0)
+        return 0;
+    if (base == ID_HEX || base == ID_OCTAL || base == ID_BINARY)
+        return IntegerText(buffer, size, value, base);
+    return DecimalText(buffer, size, value, mode, digits);
 }

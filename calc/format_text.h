@@ -1,5 +1,7 @@
-// Extended reals to text, as the calculator prints them: the C formats, with
-// the exponent written with its sign and at least three digits (1E+020).
+// Extended reals to text and back, as the calculator prints and reads them:
+// the C formats, with the exponent written with its sign and at least three
+// digits (1E+020), always with "." as the decimal point whatever locale the
+// desktop has set.
 #pragma once
 
 #include "calc/state.h"
@@ -11,3 +13,24 @@
 // it is cut at size - 1 characters. Returns the length written.
 int FormatReal(char* buffer, std::size_t size, const char* format, Real v);
 int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int precision, Real v);
+
+// Reads the decimal number at the start of text, looking at no more than
+// size characters: leading blanks, an optional sign, digits with an optional
+// point, an optional exponent with its own sign. Conversion stops at the first
+// character that cannot continue the number; a text that does not begin a
+// number gives 0. Hexadecimal forms, "inf" and "nan" are not numbers here.
+// *used (when given) receives the count of characters that made the number.
+Real ReadDecimal(const char* text, std::size_t size, std::size_t* used = nullptr);
+
+// The most digits after the point that the display shows in fixed and
+// scientific form: with more, the scientific text would not fit the display
+// buffer. A larger digit count (a state file, a program line) shows this many.
+constexpr int kMaxDisplayDigits = 42;
+
+// The display text of value: base 208, 209, 210 show the integer part in
+// binary, octal, hexadecimal; any other base is decimal, in display mode 1101
+// (fixed), 803 (scientific) or any other (all), with `digits` after the point.
+// Overflows give the base's message. The text starts at the sign position.
+// Returns the length written (always below size; size should be 52).
+int FormatDisplayText(char* buffer, std::size_t size, Real value, Word base, Word mode,
+                      Word digits);

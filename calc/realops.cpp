@@ -1,37 +1,230 @@
-// Not built yet: the routines below keep their interface and do nothing.
+// The real-number operations of the keypad. Each takes v from the display
+// line, not from the x register, and ends with ShowResult (ENTER and last x
+// with ShowValue; sign and clear x show the buffer as it stands).
 #include "calc/realops.h"
 
-void OpSqrt(HWND) {}
-void OpExp(HWND) {}
-void OpLn(HWND) {}
-void OpPower(HWND) {}
-void OpInverse(HWND) {}
-void OpSin(HWND) {}
-void OpCos(HWND) {}
-void OpTan(HWND) {}
-void OpSinh(HWND) {}
-void OpCosh(HWND) {}
-void OpTanh(HWND) {}
-void OpAdd(HWND) {}
-void OpSubtract(HWND) {}
-void OpMultiply(HWND) {}
-void OpDivide(HWND) {}
-void OpRoll(HWND) {}
-void OpSwap(HWND) {}
-void OpEnter(HWND) {}
-void OpClearX(HWND) {}
-void OpSquare(HWND) {}
-void OpTenPower(HWND) {}
-void OpLog(HWND) {}
-void OpPercent(HWND) {}
-void OpPercentChange(HWND) {}
-void OpAsin(HWND) {}
-void OpAcos(HWND) {}
-void OpAtan(HWND) {}
-void OpHypAsin(HWND) {}
-void OpHypAcos(HWND) {}
-void OpHypAtan(HWND) {}
-void OpPi(HWND) {}
-void OpLastX(HWND) {}
-void OpHypPrefix(HWND) {}
-void OpCmplxPrefix(HWND) {}
+#include "calc/command.h"
+#include "calc/entry.h"
+#include "calc/format.h"
+#include "calc/mathlib.h"
+#include "calc/stack.h"
+
+namespace {
+
+// The stored constants, as the 80-bit values they round to.
+constexpr Real kPi = 3.14159265358979319992L; // the decimal 3.1415926535897932
+constexpr Real kPercent = 0.00999999999999999999980L;
+
+Real* Stack() {
+    return State.Stack;
+}
+Word* St() {
+    return State.Status;
+}
+Real Operand() {
+    return DisplayValue(State.Display, State.Status);
+}
+void Result(HWND hwnd) {
+    ShowResult(hwnd, State.Display, &State.Stack[0], State.Status);
+}
+
+// U: last x = v; x = f(v).
+template <typename F> void Unary(HWND hwnd, const char* text, F f) {
+    Real v = Operand();
+    Stack()[4] = v;
+    Stack()[0] = f(v);
+    ShowLastKey(hwnd, text);
+    Result(hwnd);
+}
+
+// B: last x = v; x = v; x = f(y, v); the stack drops.
+template <typename F> void Binary(HWND hwnd, const char* text, F f) {
+    Real* s = Stack();
+    Real v = Operand();
+    s[4] = v;
+    s[0] = v;
+    s[0] = f(s[1], v);
+    Drop(s);
+    ShowLastKey(hwnd, text);
+    Result(hwnd);
+}
+
+// B0: last x = v; x = f(y, v); y, z, t stay.
+template <typename F> void BinaryKeep(HWND hwnd, const char* text, F f) {
+    Real* s = Stack();
+    Real v = Operand();
+    s[4] = v;
+    s[0] = f(s[1], v);
+    ShowLastKey(hwnd, text);
+    Result(hwnd);
+}
+
+Word Angle() {
+    return St()[S_ANGLE];
+}
+
+} // namespace
+
+void OpSqrt(HWND hwnd) {
+    Unary(hwnd, "sqrt", MathSqrt);
+}
+void OpExp(HWND hwnd) {
+    Unary(hwnd, "e^x", MathExp);
+}
+void OpLn(HWND hwnd) {
+    Unary(hwnd, "ln", MathLn);
+}
+void OpPower(HWND hwnd) {
+    Binary(hwnd, "y^x", MathPow);
+}
+void OpInverse(HWND hwnd) {
+    Unary(hwnd, "inv", [](Real v) { return 1 / v; });
+}
+
+void OpSin(HWND hwnd) {
+    Unary(hwnd, "sin", [](Real v) { return MathSin(ToRadians(v, Angle())); });
+}
+void OpCos(HWND hwnd) {
+    Unary(hwnd, "cos", [](Real v) { return MathCos(ToRadians(v, Angle())); });
+}
+void OpTan(HWND hwnd) {
+    Unary(hwnd, "tan", [](Real v) { return MathTan(ToRadians(v, Angle())); });
+}
+
+// The hyperbolic functions work in natural units, whatever the angle mode.
+void OpSinh(HWND hwnd) {
+    St()[S_HYP] = 0;
+    Unary(hwnd, "sinh", MathSinh);
+}
+void OpCosh(HWND hwnd) {
+    St()[S_HYP] = 0;
+    Unary(hwnd, "cosh", MathCosh);
+}
+void OpTanh(HWND hwnd) {
+    St()[S_HYP] = 0;
+    Unary(hwnd, "tanh", MathTanh);
+}
+
+void OpAdd(HWND hwnd) {
+    Binary(hwnd, "+", [](Real y, Real v) { return y + v; });
+}
+void OpSubtract(HWND hwnd) {
+    Binary(hwnd, "-", [](Real y, Real v) { return y - v; });
+}
+void OpMultiply(HWND hwnd) {
+    Binary(hwnd, "X", [](Real y, Real v) { return y * v; });
+}
+void OpDivide(HWND hwnd) {
+    Binary(hwnd, "\xF7", [](Real y, Real v) { return y / v; });
+}
+
+void OpRoll(HWND hwnd) {
+    Stack()[0] = Operand();
+    RollDown(Stack());
+    ShowLastKey(hwnd, "reg");
+    Result(hwnd);
+}
+
+void OpSwap(HWND hwnd) {
+    Stack()[0] = Operand();
+    Swap(Stack());
+    ShowLastKey(hwnd, "xuy");
+    Result(hwnd);
+}
+
+void OpEnter(HWND hwnd) {
+    Real* s = Stack();
+    s[0] = Operand();
+    Lift(s);
+    St()[S_NEWNUM] = 1;
+    St()[S_NOLIFT] = 1; // the next number replaces the copy
+    St()[S_EXPONENT] = 0;
+    ShowLastKey(hwnd, "enter");
+    ShowValue(hwnd, State.Display, &s[0], St());
+}
+
+void OpClearX(HWND hwnd) {
+    ResetEntry(State.Display, St());
+    ShowLastKey(hwnd, "clear x");
+    ShowDisplay(hwnd);
+    St()[S_NEWNUM] = 1;
+    Stack()[0] = 0;
+    SetDlgItemText(hwnd, IDC_PROMPT, "");
+}
+
+void OpSquare(HWND hwnd) {
+    Unary(hwnd, "x\xB2", [](Real v) { return v * v; });
+}
+void OpTenPower(HWND hwnd) {
+    Unary(hwnd, "10^x", [](Real v) { return MathPow(10, v); });
+}
+void OpLog(HWND hwnd) {
+    Unary(hwnd, "log", MathLog10);
+}
+
+void OpPercent(HWND hwnd) {
+    Binary(hwnd, "%", [](Real y, Real v) { return (kPercent * y) * v; });
+}
+void OpPercentChange(HWND hwnd) {
+    BinaryKeep(hwnd, "% chg", [](Real y, Real v) { return ((v - y) / y) * 100; });
+}
+
+void OpAsin(HWND hwnd) {
+    Unary(hwnd, "asin", [](Real v) { return FromRadians(MathAsin(v), Angle()); });
+}
+void OpAcos(HWND hwnd) {
+    Unary(hwnd, "acos", [](Real v) { return FromRadians(MathAcos(v), Angle()); });
+}
+void OpAtan(HWND hwnd) {
+    Unary(hwnd, "atan", [](Real v) { return FromRadians(MathAtan(v), Angle()); });
+}
+
+// The inverse hyperbolic functions, by their formulas, literally.
+void OpHypAsin(HWND hwnd) {
+    St()[S_HYP] = 0;
+    Unary(hwnd, "hyp asin", [](Real v) { return MathLn(v + MathSqrt(v * v + 1)); });
+}
+void OpHypAcos(HWND hwnd) {
+    St()[S_HYP] = 0;
+    Unary(hwnd, "hyp acos", [](Real v) { return MathLn(v + MathSqrt(v * v - 1)); });
+}
+void OpHypAtan(HWND hwnd) {
+    St()[S_HYP] = 0;
+    Unary(hwnd, "hyp atan", [](Real v) { return 0.5L * MathLn((1 + v) / (1 - v)); });
+}
+
+// Pi pushes the stored π above the displayed value; while a number is typed
+// the x register from before the typing is lifted first.
+void OpPi(HWND hwnd) {
+    Real* s = Stack();
+    if (St()[S_NEWNUM] == 0)
+        Lift(s);
+    s[0] = Operand();
+    Lift(s);
+    s[0] = kPi;
+    ShowLastKey(hwnd, "Pi");
+    Result(hwnd);
+    EndCtrlLayer(hwnd);
+}
+
+void OpLastX(HWND hwnd) {
+    Real* s = Stack();
+    s[0] = Operand();
+    Lift(s);
+    s[0] = s[4];
+    St()[S_NEWNUM] = 1;
+    St()[S_NOLIFT] = 1; // the next number replaces the recalled value
+    ShowLastKey(hwnd, "last x");
+    ShowValue(hwnd, State.Display, &s[0], St());
+}
+
+void OpHypPrefix(HWND hwnd) {
+    St()[S_HYP] = 1;
+    ShowLastKey(hwnd, "hyp");
+}
+
+void OpCmplxPrefix(HWND hwnd) {
+    ShowLastKey(hwnd, "cmplx");
+    Stack()[0] = Operand();
+    St()[S_CMPLX] = 1;
+}
