@@ -48,6 +48,17 @@ void OnFlags(HWND hwnd, WPARAM wParam, LPARAM lParam);       // WM_USER+9
 void SumPlus(HWND hwnd);
 void SumMinus(HWND hwnd);
 
+// The statistic for programs: statistic k (0 "samples" to 13 "corr", the
+// order of the statistics table) turned into its text exactly as the
+// Statistics dialog shows it, read back into x (no stack lift, last x kept),
+// then ShowResult. There is no test for n = 0: a failing formula (a mean of
+// no samples, a deviation of one) is reported on the display line, and x
+// is 0. A k outside 0 to 13 does nothing.
+void ProgramStatistic(HWND hwnd, int k);
+// The program name of statistic k ("samples", "xsum", ... "corr"), or
+// nullptr for a k outside 0 to 13.
+const char* StatisticName(int k);
+
 // The creation parameter of the Variables dialog: the registers to list and
 // the display buffer that a selection is copied into.
 struct VariablesDialogParam {
