@@ -27,7 +27,7 @@ struct Signature {
     long mtimeNsec = 0;
     mode_t mode = 0;
 
-    bool operator==(const Signature &) const = default;
+    bool operator==(const Signature&) const = default;
 };
 
 // A profile file as its lines (UTF-8, without line ends), held between calls.
@@ -38,12 +38,12 @@ struct ProfileFile {
     std::vector<std::string> lines;
 };
 
-std::map<std::string, ProfileFile> &Cache() {
+std::map<std::string, ProfileFile>& Cache() {
     static std::map<std::string, ProfileFile> cache;
     return cache;
 }
 
-Signature SignatureOf(const std::string &path) {
+Signature SignatureOf(const std::string& path) {
     Signature s;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -60,7 +60,7 @@ Signature SignatureOf(const std::string &path) {
 
 // The text of a regular file, at most kProfileMaxBytes of it. Anything else
 // (missing, a directory, a device, a pipe, unreadable) reads as empty.
-std::string ReadText(const std::string &path) {
+std::string ReadText(const std::string& path) {
     std::string text;
     // O_NONBLOCK: a pipe in the file's place must not hang the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -91,7 +91,7 @@ std::string ReadText(const std::string &path) {
     return text;
 }
 
-std::vector<std::string> SplitLines(const std::string &text) {
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -135,7 +135,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The section a header line names, or false for a line that is no header.
-bool SectionHeader(const std::string &line, std::string_view &name) {
+bool SectionHeader(const std::string& line, std::string_view& name) {
     std::string_view s = Trim(line);
     if (s.empty() || s.front() != '[')
         return false;
@@ -147,7 +147,7 @@ bool SectionHeader(const std::string &line, std::string_view &name) {
 
 // The key and value of a key line ("key=value"); comments, blank lines and
 // lines without "=" are no key lines.
-bool KeyLine(const std::string &line, std::string_view &key, std::string_view &value) {
+bool KeyLine(const std::string& line, std::string_view& key, std::string_view& value) {
     std::string_view s = line;
     std::string_view t = Trim(s);
     if (t.empty() || t.front() == ';')
@@ -164,7 +164,7 @@ bool KeyLine(const std::string &line, std::string_view &key, std::string_view &v
 struct Range {
     std::size_t begin, end;
 };
-std::vector<Range> Sections(const std::vector<std::string> &lines, std::string_view section) {
+std::vector<Range> Sections(const std::vector<std::string>& lines, std::string_view section) {
     std::vector<Range> out;
     bool inside = false;
     std::size_t begin = 0;
@@ -183,9 +183,9 @@ std::vector<Range> Sections(const std::vector<std::string> &lines, std::string_v
 }
 
 // The line of the first occurrence of key in the sections, or -1.
-long FindKey(const std::vector<std::string> &lines, const std::vector<Range> &sections,
+long FindKey(const std::vector<std::string>& lines, const std::vector<Range>& sections,
              std::string_view key) {
-    for (const Range &r : sections)
+    for (const Range& r : sections)
         for (std::size_t i = r.begin; i < r.end; ++i) {
             std::string_view k, v;
             if (KeyLine(lines[i], k, v) && SameName(k, key))
@@ -196,8 +196,8 @@ long FindKey(const std::vector<std::string> &lines, const std::vector<Range> &se
 
 // The cached lines of the file at path, read again when the file changed on
 // the disk and no writes are pending.
-ProfileFile &Load(const std::string &path) {
-    ProfileFile &f = Cache()[path];
+ProfileFile& Load(const std::string& path) {
+    ProfileFile& f = Cache()[path];
     if (f.dirty)
         return f;
     Signature now = SignatureOf(path);
@@ -210,8 +210,8 @@ ProfileFile &Load(const std::string &path) {
 }
 
 // The value of a key, as UTF-8 with its blanks dropped, or false.
-bool Lookup(const char *section, const char *key, const char *fileName, std::string &value) {
-    ProfileFile &f = Load(ProfilePath(fileName));
+bool Lookup(const char* section, const char* key, const char* fileName, std::string& value) {
+    ProfileFile& f = Load(ProfilePath(fileName));
     std::string sec = AnsiToUtf8(section), k = AnsiToUtf8(key);
     std::vector<Range> ranges = Sections(f.lines, sec);
     long at = FindKey(f.lines, ranges, k);
@@ -225,7 +225,7 @@ bool Lookup(const char *section, const char *key, const char *fileName, std::str
     return true;
 }
 
-bool MakeDirectories(const std::string &dir) {
+bool MakeDirectories(const std::string& dir) {
     if (dir.empty())
         return true;
     struct stat st {};
@@ -237,8 +237,8 @@ bool MakeDirectories(const std::string &dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string &text) {
-    const char *p = text.data();
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
@@ -261,10 +261,10 @@ bool SyncFd(int fd) {
 
 // Replaces the file at path by the lines: a temporary file beside it, synced,
 // then renamed over it. The old file stays whole when any step fails.
-bool ReplaceFile(const std::string &path, const std::vector<std::string> &lines) {
+bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
     std::string target = path;
     // A link to the profile keeps pointing at the new file.
-    if (char *real = ::realpath(path.c_str(), nullptr)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
@@ -280,7 +280,7 @@ bool ReplaceFile(const std::string &path, const std::vector<std::string> &lines)
         return false;
 
     std::string text;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         text += line;
         text += '\n';
     }
@@ -311,7 +311,7 @@ bool ReplaceFile(const std::string &path, const std::vector<std::string> &lines)
 }
 
 // The text handed to a write, as one UTF-8 line.
-std::string OneLine(const char *ansi) {
+std::string OneLine(const char* ansi) {
     std::string_view s = ansi;
     std::size_t br = s.find_first_of("\r\n");
     if (br != std::string_view::npos)
@@ -321,29 +321,29 @@ std::string OneLine(const char *ansi) {
 
 } // namespace
 
-void SetProfileDirectory(const std::string &dir) {
+void SetProfileDirectory(const std::string& dir) {
     g_dir = dir;
 }
 
 std::string ProfileDirectory() {
     if (!g_dir.empty())
         return g_dir;
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/')
         return std::string(xdg) + "/vexilo";
-    const char *home = std::getenv("HOME");
+    const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.config/vexilo";
 }
 
-std::string ProfilePath(const char *fileName) {
+std::string ProfilePath(const char* fileName) {
     std::string name = fileName ? fileName : "";
     if (!name.empty() && name[0] == '/')
         return name;
     return ProfileDirectory() + "/" + name;
 }
 
-int GetPrivateProfileString(const char *section, const char *key, const char *def, char *buffer,
-                            int size, const char *fileName) {
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,
+                            int size, const char* fileName) {
     if (!buffer || size < 1)
         return 0;
     buffer[0] = '\0';
@@ -360,7 +360,7 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
     return static_cast<int>(std::strlen(buffer));
 }
 
-UINT GetPrivateProfileInt(const char *section, const char *key, int def, const char *fileName) {
+UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* fileName) {
     if (!section || !key || !fileName)
         return static_cast<UINT>(def);
     std::string value;
@@ -376,8 +376,8 @@ UINT GetPrivateProfileInt(const char *section, const char *key, int def, const c
     return negative ? 0u - v : v;
 }
 
-BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
-                               const char *fileName) {
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName) {
     if (!fileName)
         return FALSE;
     std::string path = ProfilePath(fileName);
@@ -388,7 +388,7 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
         auto it = Cache().find(path);
         if (it == Cache().end() || !it->second.dirty)
             return TRUE;
-        ProfileFile &f = it->second;
+        ProfileFile& f = it->second;
         if (!ReplaceFile(path, f.lines))
             return FALSE;
         f.dirty = false;
@@ -396,7 +396,7 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
         return TRUE;
     }
 
-    ProfileFile &f = Load(path);
+    ProfileFile& f = Load(path);
     std::string sec = OneLine(section);
     std::vector<Range> ranges = Sections(f.lines, sec);
 
@@ -426,7 +426,7 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
     std::string v = OneLine(value);
     long at = FindKey(f.lines, ranges, k);
     if (at >= 0) {
-        std::string &line = f.lines[static_cast<std::size_t>(at)];
+        std::string& line = f.lines[static_cast<std::size_t>(at)];
         std::string kept = line.substr(0, line.find('='));
         std::string updated = kept + "=" + v;
         if (updated != line) {
@@ -441,11 +441,15 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
         f.lines.push_back("[" + sec + "]");
         f.lines.push_back(k + "=" + v);
     } else {
-        // After the last line of the section that is not blank.
-        const Range &r = ranges.front();
-        std::size_t pos = r.end;
-        while (pos > r.begin && Trim(f.lines[pos - 1]).empty())
-            --pos;
+        // After the last key of the section (a comment at its end is taken
+        // as the next section's); right after the header when it has none.
+        const Range& r = ranges.front();
+        std::size_t pos = r.begin;
+        for (std::size_t i = r.begin; i < r.end; ++i) {
+            std::string_view name, val;
+            if (KeyLine(f.lines[i], name, val))
+                pos = i + 1;
+        }
         f.lines.insert(f.lines.begin() + static_cast<long>(pos), k + "=" + v);
     }
     f.dirty = true;

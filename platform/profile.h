@@ -20,7 +20,7 @@
 //   a read is treated the same way.
 // - Writing a value keeps every other line of the file (other sections and
 //   keys, comments, blank lines) in its order. An existing key keeps its
-//   place and its spelling; a new key goes after the last line of its
+//   place and its spelling; a new key goes after the last key of its
 //   section; a new section is appended at the end of the file. When a name
 //   occurs more than once, reads and writes take the first occurrence and a
 //   deletion removes every occurrence in the sections of that name.

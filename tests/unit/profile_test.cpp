@@ -1,0 +1,349 @@
+// The private-profile calls on real INI files in a temporary directory.
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vexilo-profile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SetProfileDirectory(dir_.string());
+    }
+    void TearDown() override {
+        SetProfileDirectory("");
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    // A new file (a new inode) each time, as an editor saving it would make.
+    void Put(const std::string& text) {
+        std::ofstream(dir_ / "put.tmp", std::ios::binary) << text;
+        fs::rename(dir_ / "put.tmp", dir_ / kName);
+    }
+    std::string File() {
+        std::ifstream in(dir_ / kName, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string Read(const char* section, const char* key, const char* def = "DEF",
+                     int size = 100) {
+        std::vector<char> buf(static_cast<std::size_t>(size) + 8, 'Z');
+        int n = GetPrivateProfileString(section, key, def, buf.data(), size, kName);
+        EXPECT_EQ(n, static_cast<int>(std::strlen(buf.data())));
+        EXPECT_EQ(buf[static_cast<std::size_t>(size)], 'Z') << "wrote past the buffer";
+        return std::string(buf.data());
+    }
+    bool Flush() { return WritePrivateProfileString(nullptr, nullptr, nullptr, kName) != FALSE; }
+    int FilesInDir() {
+        int n = 0;
+        for (auto& e : fs::directory_iterator(dir_)) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    }
+
+    static constexpr const char* kName = "test.ini";
+    fs::path dir_;
+};
+
+TEST_F(ProfileTest, MissingFileGivesTheDefaultWithoutItsBlanks) {
+    char buf[10];
+    EXPECT_EQ(GetPrivateProfileString("S", "k", " 0 ", buf, sizeof buf, kName), 1);
+    EXPECT_STREQ(buf, "0");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", " ", buf, sizeof buf, kName), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", nullptr, buf, sizeof buf, kName), 0);
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 42, kName), 42u);
+    EXPECT_FALSE(fs::exists(dir_ / kName)) << "reading creates no file";
+}
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST_F(ProfileTest, ReadsByTheFileConventions) {
+    const ReadCase cases[] = {
+        {"plain", "[S]\nk=v\n", "S", "k", "v"},
+        {"section case", "[stack registers]\nk=v\n", "Stack Registers", "k", "v"},
+        {"key case", "[S]\nSTACK[0]=v\n", "S", "Stack[0]", "v"},
+        {"blanks around the value", "[S]\nk=  v w \t\n", "S", "k", "v w"},
+        {"blanks around names", "[ S ]\n  k  =v\n", "S", "k", "v"},
+        {"key ending in a blank", "[V]\na =2.5\n", "V", "a ", "2.5"},
+        {"key ending in a blank, file without", "[V]\na=2.5\n", "V", "a ", "2.5"},
+        {"other section", "[T]\nk=v\n", "S", "k", "DEF"},
+        {"first of two", "[S]\nk=1\nk=2\n", "S", "k", "1"},
+        {"second section of the name", "[S]\nj=1\n[T]\nk=0\n[S]\nk=2\n", "S", "k", "2"},
+        {"comment", "[S]\n;k=v\n", "S", "k", "DEF"},
+        {"line without equals", "[S]\nk\n", "S", "k", "DEF"},
+        {"before any section", "k=v\n[S]\n", "S", "k", "DEF"},
+        {"crlf", "[S]\r\nk=v\r\n", "S", "k", "v"},
+        {"no final newline", "[S]\nk=v", "S", "k", "v"},
+        {"header without bracket", "[S\nk=v\n", "S", "k", "v"},
+        {"empty value", "[S]\nk=\n", "S", "k", ""},
+        {"equals in the value", "[S]\nk=a=b\n", "S", "k", "a=b"},
+        {"zero byte ends the value", std::string("[S]\nk=ab\0cd\n", 12), "S", "k", "ab"},
+        {"utf-8 to ansi", "[S]\nk=\xC3\xB7\n", "S", "k", "\xF7"},
+        {"not utf-8", "[S]\nk=\xF7x\n", "S", "k", "?x"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.file);
+        EXPECT_EQ(Read(c.section, c.key), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, LongValuesAreCutToTheBuffer) {
+    Put("[S]\nk=" + std::string(300, '7') + "\n");
+    char buf[50];
+    std::memset(buf, 'Z', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buf, 50, kName), 49);
+    EXPECT_EQ(std::string(buf), std::string(49, '7'));
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buf, 1, kName), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buf, 0, kName), 0);
+    EXPECT_EQ(Read("S", "nothing", "a long default text", 5), "a lo");
+}
+
+TEST_F(ProfileTest, IntegersAsTheProfileReadsThem) {
+    const struct {
+        const char* value;
+        UINT expected;
+    } cases[] = {
+        {"12", 12u}, {" 201 ", 201u}, {"-1", 0xFFFFFFFFu}, {"+7", 7u},         {"7abc", 7u},
+        {"abc", 0u}, {"", 99u},       {"0x10", 0u},        {"4294967297", 1u}, // wraps modulo 2^32
+        {"-", 0u},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Put(std::string("[S]\nk=") + c.value + "\n");
+        EXPECT_EQ(GetPrivateProfileInt("S", "k", 99, kName), c.expected);
+    }
+    EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("S", "missing", -3, kName)), -3);
+}
+
+TEST_F(ProfileTest, WritesKeepEverythingElseInOrder) {
+    Put("; my notes\n"
+        "[Other]\n"
+        "keep=this\n"
+        "\n"
+        "[Stack Registers]\n"
+        "; a comment inside\n"
+        "STACK[0] = 1\n"
+        "Stack[1]=2\n"
+        "\n"
+        "; trailing comment of the section\n"
+        "[Last]\n"
+        "z=9\n");
+    ASSERT_TRUE(WritePrivateProfileString("stack registers", "Stack[0]", "5", kName));
+    ASSERT_TRUE(WritePrivateProfileString("Stack Registers", "Stack[2]", "3", kName));
+    ASSERT_TRUE(WritePrivateProfileString("Variables Registers", "a ", "2.5", kName));
+    ASSERT_TRUE(WritePrivateProfileString("Last", "z", nullptr, kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "; my notes\n"
+                      "[Other]\n"
+                      "keep=this\n"
+                      "\n"
+                      "[Stack Registers]\n"
+                      "; a comment inside\n"
+                      "STACK[0] =5\n"
+                      "Stack[1]=2\n"
+                      "Stack[2]=3\n"
+                      "\n"
+                      "; trailing comment of the section\n"
+                      "[Last]\n"
+                      "\n"
+                      "[Variables Registers]\n"
+                      "a =2.5\n");
+    EXPECT_EQ(Read("Variables Registers", "A"), "2.5");
+}
+
+TEST_F(ProfileTest, DeletingRemovesEveryOccurrenceOfTheKey) {
+    Put("[V]\na =1\nb =2\n[W]\na =7\n[v]\nA=3\n");
+    ASSERT_TRUE(WritePrivateProfileString("V", "a ", nullptr, kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[V]\nb =2\n[W]\na =7\n[v]\n");
+    EXPECT_EQ(Read("V", "a "), "DEF");
+    ASSERT_TRUE(WritePrivateProfileString("V", nullptr, nullptr, kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[W]\na =7\n");
+}
+
+TEST_F(ProfileTest, WritesWaitForTheFlushAndReadsSeeThem) {
+    Put("[S]\nk=old\n");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
+    EXPECT_EQ(File(), "[S]\nk=old\n");
+    EXPECT_EQ(Read("S", "k"), "new");
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[S]\nk=new\n");
+    EXPECT_EQ(FilesInDir(), 1) << "no temporary file is left";
+    EXPECT_TRUE(Flush()) << "a flush with nothing pending succeeds";
+}
+
+TEST_F(ProfileTest, AValueIsOneLine) {
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "one\r\n[Injected]\nx=1", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[S]\nk=one\n");
+}
+
+TEST_F(ProfileTest, AnsiTextsAreWrittenAsUtf8) {
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "x\xB2 \xF7", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[S]\nk=x\xC2\xB2 \xC3\xB7\n");
+    EXPECT_EQ(Read("S", "k"), "x\xB2 \xF7");
+}
+
+TEST_F(ProfileTest, AFileChangedOnTheDiskIsReadAgain) {
+    Put("[S]\nk=1\n");
+    EXPECT_EQ(Read("S", "k"), "1");
+    fs::remove(dir_ / kName);
+    Put("[S]\nk=22\n");
+    EXPECT_EQ(Read("S", "k"), "22");
+}
+
+TEST_F(ProfileTest, TheDirectoryIsMadeWhenMissing) {
+    fs::path sub = dir_ / "a" / "b";
+    SetProfileDirectory(sub.string());
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_TRUE(fs::is_regular_file(sub / kName));
+}
+
+TEST_F(ProfileTest, TheModeOfTheOldFileIsKept) {
+    Put("[S]\nk=1\n");
+    ::chmod((dir_ / kName).c_str(), 0640);
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", kName));
+    ASSERT_TRUE(Flush());
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / kName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(ProfileTest, ALinkedFileIsReplacedBehindTheLink) {
+    fs::create_directories(dir_ / "real");
+    std::ofstream(dir_ / "real" / "target.ini") << "[S]\nk=1\n";
+    fs::create_symlink(dir_ / "real" / "target.ini", dir_ / kName);
+    EXPECT_EQ(Read("S", "k"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_TRUE(fs::is_symlink(dir_ / kName));
+    EXPECT_EQ(File(), "[S]\nk=2\n");
+}
+
+TEST_F(ProfileTest, ADirectoryInThePlaceOfTheFile) {
+    fs::create_directories(dir_ / kName);
+    EXPECT_EQ(Read("S", "k"), "DEF");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", kName));
+    EXPECT_FALSE(Flush());
+    EXPECT_TRUE(fs::is_directory(dir_ / kName));
+    EXPECT_EQ(FilesInDir(), 1) << "no temporary file is left";
+}
+
+TEST_F(ProfileTest, NoPermissionToWriteLeavesTheOldFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere (the script test runs this as another user)";
+    Put("[S]\nk=old\n");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
+    EXPECT_FALSE(Flush());
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(File(), "[S]\nk=old\n");
+}
+
+TEST_F(ProfileTest, AHugeFileIsReadUpToTheLimit) {
+    std::string text = "[S]\nfirst=1\n";
+    std::string filler = "; " + std::string(98, 'x') + "\n";
+    while (text.size() < 3 * kProfileMaxBytes)
+        text += filler;
+    text += "[S]\nlast=1\n";
+    Put(text);
+    EXPECT_EQ(Read("S", "first"), "1");
+    EXPECT_EQ(Read("S", "last"), "DEF");
+    ASSERT_TRUE(WritePrivateProfileString("S", "first", "2", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_LE(File().size(), kProfileMaxBytes + 100);
+    EXPECT_EQ(Read("S", "first"), "2");
+}
+
+TEST_F(ProfileTest, BinaryBytesNeitherCrashNorOverrun) {
+    std::mt19937 rng(8);
+    for (int round = 0; round < 20; ++round) {
+        std::string text;
+        for (int i = 0; i < 4000; ++i)
+            text += static_cast<char>(rng() % 256);
+        if (round % 2)
+            text = "[S]\nk=" + text;
+        Put(text);
+        std::string v = Read("S", "k", "DEF", 50);
+        EXPECT_LE(v.size(), 49u);
+        GetPrivateProfileInt("S", "k", 0, kName);
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", kName));
+        ASSERT_TRUE(Flush());
+        EXPECT_EQ(Read("S", "k"), "v");
+    }
+}
+
+TEST_F(ProfileTest, APipeInThePlaceOfTheFileDoesNotHang) {
+    ASSERT_EQ(::mkfifo((dir_ / kName).c_str(), 0600), 0);
+    EXPECT_EQ(Read("S", "k"), "DEF");
+}
+
+TEST_F(ProfileTest, BadArgumentsReadNothing) {
+    char buf[4] = "xyz";
+    EXPECT_EQ(GetPrivateProfileString(nullptr, "k", "d", buf, sizeof buf, kName), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "d", nullptr, 4, kName), 0);
+    EXPECT_FALSE(WritePrivateProfileString(nullptr, "k", "v", kName));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", nullptr));
+}
+
+TEST(ProfilePathTest, BareNamesGoToTheConfigurationDirectory) {
+    SetProfileDirectory("");
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string saved = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(ProfilePath("vexilo.ini"), "/tmp/xdg-test/vexilo/vexilo.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(ProfilePath("vexilo.ini"), "/home/someone/.config/vexilo/vexilo.ini");
+    EXPECT_EQ(ProfilePath("/abs/file.ini"), "/abs/file.ini");
+    SetProfileDirectory("/given");
+    EXPECT_EQ(ProfilePath("vexilo.ini"), "/given/vexilo.ini");
+    SetProfileDirectory("");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+} // namespace
