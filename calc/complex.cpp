@@ -3,21 +3,21 @@
 // The binary operations compute u op w, u being the left operand as RPN
 // keys it; they leave u in z and t (the stack does not drop). Angles are
 // radians whatever the angle mode. Each function value is one call of the
-// extended-precision library function; the products and sums are done in
-// the order written, so results agree with the library to the last digit.
+// extended-precision math routine (calc/mathlib.h, which records its own
+// errors); the products and sums are done in the order written, so results
+// agree with the library to the last digit.
 #include "calc/complex.h"
 
 #include "calc/entry.h"
 #include "calc/format.h"
-
-#include <cmath>
+#include "calc/mathlib.h"
 
 namespace {
 
 // The start of every complex operation: v from the display line, last x = v,
 // x = v; the text in the last-key line.
-Real *Begin(HWND hwnd, const char *text) {
-    Real *s = State.Stack;
+Real* Begin(HWND hwnd, const char* text) {
+    Real* s = State.Stack;
     Real v = DisplayValue(State.Display, State.Status);
     s[4] = v;
     s[0] = v;
@@ -33,7 +33,7 @@ void End(HWND hwnd) {
 
 } // namespace
 
-void ComplexDivide(Real *x) {
+void ComplexDivide(Real* x) {
     Real a = x[0], b = x[1], c = x[2], d = x[3];
     Real den = a * a + b * b;
     x[0] = (a * c + b * d) / den;
@@ -41,7 +41,7 @@ void ComplexDivide(Real *x) {
 }
 
 void CxAdd(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx +");
+    Real* s = Begin(hwnd, "cmplx +");
     Real a = s[0], b = s[1];
     s[0] = a + s[2];
     s[1] = b + s[3];
@@ -49,7 +49,7 @@ void CxAdd(HWND hwnd) {
 }
 
 void CxSubtract(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx -");
+    Real* s = Begin(hwnd, "cmplx -");
     Real a = s[0], b = s[1];
     s[0] = s[2] - a;
     s[1] = s[3] - b;
@@ -57,7 +57,7 @@ void CxSubtract(HWND hwnd) {
 }
 
 void CxMultiply(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx X");
+    Real* s = Begin(hwnd, "cmplx X");
     Real a = s[0], b = s[1], z = s[2], t = s[3];
     s[0] = z * a - b * t;
     s[1] = b * z + t * a;
@@ -65,52 +65,52 @@ void CxMultiply(HWND hwnd) {
 }
 
 void CxDivide(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx \xF7");
+    Real* s = Begin(hwnd, "cmplx \xF7");
     ComplexDivide(s);
     End(hwnd);
 }
 
 void CxExp(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx e^x");
+    Real* s = Begin(hwnd, "cmplx e^x");
     Real a = s[0], b = s[1];
-    Real ea = std::exp(a);
-    s[0] = ea * std::cos(b);
-    s[1] = ea * std::sin(b);
+    Real ea = MathExp(a);
+    s[0] = ea * MathCos(b);
+    s[1] = ea * MathSin(b);
     End(hwnd);
 }
 
 // The angle is the one-argument arc tangent of b / a: for a negative real
 // part it is the angle of -w, π away from the principal value.
 void CxLn(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx ln");
+    Real* s = Begin(hwnd, "cmplx ln");
     Real a = s[0], b = s[1];
-    s[0] = std::log(std::sqrt(b * b + a * a));
-    s[1] = std::atan(b / a);
+    s[0] = MathLn(MathSqrt(b * b + a * a));
+    s[1] = MathAtan(b / a);
     End(hwnd);
 }
 
 void CxSin(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx sin");
+    Real* s = Begin(hwnd, "cmplx sin");
     Real a = s[0], b = s[1];
-    s[0] = std::sin(a) * std::cosh(b);
-    s[1] = std::sinh(b) * std::cos(a);
+    s[0] = MathSin(a) * MathCosh(b);
+    s[1] = MathSinh(b) * MathCos(a);
     End(hwnd);
 }
 
 void CxCos(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx cos");
+    Real* s = Begin(hwnd, "cmplx cos");
     Real a = s[0], b = s[1];
-    s[0] = std::cosh(b) * std::cos(a);
-    s[1] = -(std::sinh(b) * std::sin(a));
+    s[0] = MathCosh(b) * MathCos(a);
+    s[1] = -(MathSinh(b) * MathSin(a));
     End(hwnd);
 }
 
 // tan w = sin w / cos w, divided by the rule of ComplexDivide; z and t are
 // not touched.
 void CxTan(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx tan");
+    Real* s = Begin(hwnd, "cmplx tan");
     Real a = s[0], b = s[1];
-    Real sa = std::sin(a), ca = std::cos(a), shb = std::sinh(b), chb = std::cosh(b);
+    Real sa = MathSin(a), ca = MathCos(a), shb = MathSinh(b), chb = MathCosh(b);
     Real q[4] = {ca * chb, -(sa * shb), sa * chb, ca * shb}; // D, then N
     ComplexDivide(q);
     s[0] = q[0];
@@ -119,7 +119,7 @@ void CxTan(HWND hwnd) {
 }
 
 void CxSign(HWND hwnd) {
-    Real *s = Begin(hwnd, "cmplx sign");
+    Real* s = Begin(hwnd, "cmplx sign");
     s[0] = -s[0];
     s[1] = -s[1];
     End(hwnd);

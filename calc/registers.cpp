@@ -18,14 +18,14 @@ namespace {
 constexpr int kIndexRegister = 26;  // i, the key "."
 constexpr int kRefusedAddress = -1; // an (i) whose index names no register
 
-const char *const kRegisterPrompt = "A..Z, i, (i)";
+const char* const kRegisterPrompt = "A..Z, i, (i)";
 
 bool ValidRegister(int k) {
     return k >= 0 && k <= kIndexRegister;
 }
 
 // The operator as the last-key line names it, or nullptr for none.
-const char *OperatorName(Word code) {
+const char* OperatorName(Word code) {
     switch (code) {
     case 107:
         return "+";
@@ -42,7 +42,7 @@ const char *OperatorName(Word code) {
 
 // r op x for the storage arithmetic and x op r for the recall arithmetic:
 // the left operand is the one that receives the result.
-bool Arithmetic(Word code, Real *left, Real right) {
+bool Arithmetic(Word code, Real* left, Real right) {
     switch (code) {
     case 107:
         *left = *left + right;
@@ -62,7 +62,7 @@ bool Arithmetic(Word code, Real *left, Real right) {
 }
 
 // sto and rcl: the prompt, the labels, x completed from the display line.
-void StartPending(HWND hwnd, int word, const char *prompt) {
+void StartPending(HWND hwnd, int word, const char* prompt) {
     ShowLastKey(hwnd, prompt);
     if (State.Status[S_RUNNING] != 1)
         EnableRegisterLabels(hwnd, TRUE);
@@ -92,7 +92,7 @@ void StartView(HWND hwnd) {
 
 void ChooseRegisterOperator(HWND hwnd, int code) {
     State.Status[S_REGOP] = static_cast<Word>(code);
-    const char *op = OperatorName(static_cast<Word>(code));
+    const char* op = OperatorName(static_cast<Word>(code));
     char text[kLastKeySize];
     std::snprintf(text, sizeof text, "%s%s  %s", State.Status[S_STO] == 1 ? "sto" : "rcl",
                   op ? op : "", kRegisterPrompt);
@@ -124,18 +124,18 @@ void CancelRegister(HWND hwnd) {
     EnableRegisterLabels(hwnd, FALSE);
 }
 
-void RegisterOp(HWND hwnd, char *display, Real *x, Real *variables, Word *status, int k) {
+void RegisterOp(HWND hwnd, char* display, Real* x, Real* variables, Word* status, int k) {
     bool valid = ValidRegister(k);
     bool view = status[S_VIEW] == 1;
     bool keep = false;
     Real kept = 0;
-    const char *verb = "";
-    const char *op = nullptr;
+    const char* verb = "";
+    const char* op = nullptr;
 
     if (status[S_STO] == 1) {
         verb = "sto ";
         if (valid) {
-            Real &r = variables[k];
+            Real& r = variables[k];
             op = OperatorName(status[S_REGOP]);
             if (!Arithmetic(status[S_REGOP], &r, *x))
                 r = *x;
