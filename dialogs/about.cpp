@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-void AboutLines(const SystemFigures &f, AboutLine lines[kAboutLines]) {
+void AboutLines(const SystemFigures& f, AboutLine lines[kAboutLines]) {
     lines[0].Control = 2106;
     std::snprintf(lines[0].Text, sizeof lines[0].Text, "Mode: %s",
                   f.SwapArea ? "386 Enhanced" : "Standard");
@@ -28,7 +28,7 @@ BOOL ABOUTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
         AboutLine lines[kAboutLines];
         AboutLines(ReadSystemFigures(), lines);
-        for (const AboutLine &line : lines)
+        for (const AboutLine& line : lines)
             SetDlgItemText(dlg, line.Control, line.Text);
         return TRUE;
     }

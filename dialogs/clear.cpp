@@ -50,12 +50,12 @@ void OnClear(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         std::strcat(label, "x ");
     }
     if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) {
-        for (Real &v : State.Variables) // the spare slots too
+        for (Real& v : State.Variables) // the spare slots too
             v = 0;
         std::strcat(label, "vars ");
     }
     if (HIWORD(static_cast<std::uintptr_t>(lParam)) != 0) {
-        for (Real &s : State.Stat)
+        for (Real& s : State.Stat)
             s = 0;
         std::strcat(label, "sum");
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string ReadKernelFile(const char *path) {
+std::string ReadKernelFile(const char* path) {
     std::ifstream in(path);
     if (!in)
         return {};
@@ -29,7 +29,7 @@ std::string ReadKernelFile(const char *path) {
 
 #ifdef VEXILO_CPUID
 // Copies text into out with its blanks trimmed and runs of blanks made one.
-void CopyTrimmed(const char *text, std::size_t n, char *out, std::size_t size) {
+void CopyTrimmed(const char* text, std::size_t n, char* out, std::size_t size) {
     std::size_t o = 0;
     bool blank = false;
     for (std::size_t i = 0; i < n && text[i] && o + 1 < size; ++i) {
@@ -51,7 +51,7 @@ bool CpuidFloatingPointUnit() {
     return __get_cpuid(1, &a, &b, &c, &d) && (d & 1u); // EDX bit 0: FPU on chip
 }
 
-bool CpuidBrand(char *out, std::size_t size) {
+bool CpuidBrand(char* out, std::size_t size) {
     unsigned regs[12];
     for (unsigned leaf = 0; leaf < 3; ++leaf)
         if (!__get_cpuid(0x80000002u + leaf, &regs[4 * leaf], &regs[4 * leaf + 1],
@@ -67,11 +67,11 @@ bool CpuidBrand(char *out, std::size_t size) {
 
 } // namespace
 
-bool MeminfoKilobytes(const char *text, const char *key, unsigned long long *kb) {
+bool MeminfoKilobytes(const char* text, const char* key, unsigned long long* kb) {
     std::size_t keyLen = std::strlen(key);
-    for (const char *line = text; line && *line;) {
+    for (const char* line = text; line && *line;) {
         if (std::strncmp(line, key, keyLen) == 0 && line[keyLen] == ':') {
-            char *end = nullptr;
+            char* end = nullptr;
             unsigned long long v = std::strtoull(line + keyLen + 1, &end, 10);
             if (end == line + keyLen + 1)
                 return false;
@@ -85,9 +85,9 @@ bool MeminfoKilobytes(const char *text, const char *key, unsigned long long *kb)
     return false;
 }
 
-bool LoadavgTasks(const char *text, unsigned long long *tasks) {
+bool LoadavgTasks(const char* text, unsigned long long* tasks) {
     // "0.20 0.18 0.12 1/80 11206": running/total in the fourth field.
-    const char *p = text;
+    const char* p = text;
     for (int field = 0; field < 3; ++field) {
         p = std::strchr(p, ' ');
         if (!p)
@@ -95,8 +95,8 @@ bool LoadavgTasks(const char *text, unsigned long long *tasks) {
         while (*p == ' ')
             ++p;
     }
-    const char *slash = std::strchr(p, '/');
-    const char *blank = std::strchr(p, ' ');
+    const char* slash = std::strchr(p, '/');
+    const char* blank = std::strchr(p, ' ');
     if (!slash || (blank && blank < slash) || !std::isdigit(static_cast<unsigned char>(slash[1])))
         return false;
     *tasks = std::strtoull(slash + 1, nullptr, 10);

@@ -33,12 +33,12 @@ struct AboutLine {
     char Text[96];
 };
 constexpr int kAboutLines = 5;
-void AboutLines(const SystemFigures &figures, AboutLine lines[kAboutLines]);
+void AboutLines(const SystemFigures& figures, AboutLine lines[kAboutLines]);
 
 // Readers of the kernel's texts, for the figures above.
 // The value of "Key:" in /proc/meminfo, in kilobytes.
-bool MeminfoKilobytes(const char *text, const char *key, unsigned long long *kb);
+bool MeminfoKilobytes(const char* text, const char* key, unsigned long long* kb);
 // The number of tasks (the figure after "/" in the fourth field) of /proc/loadavg.
-bool LoadavgTasks(const char *text, unsigned long long *tasks);
+bool LoadavgTasks(const char* text, unsigned long long* tasks);
 // The percent of a table of `capacity` slots that `used` leaves free (0 to 100).
 int FreePercent(unsigned long long used, unsigned long long capacity);

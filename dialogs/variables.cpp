@@ -20,9 +20,9 @@ constexpr int kLineSize = 64;        // a name, " = " and a number of "%.17LG"
 
 // The display buffer that a selection is copied into. The dialog is modal and
 // its owner is disabled while it is open, so there is never more than one.
-char *g_display = nullptr;
+char* g_display = nullptr;
 
-void FillList(HWND dlg, const Real *vars) {
+void FillList(HWND dlg, const Real* vars) {
     // Register A at zero leaves the whole list empty, whatever the others hold.
     if (vars[0] == 0)
         return;
@@ -51,7 +51,7 @@ void CopySelection(HWND dlg) {
     char line[kLineSize];
     SendDlgItemMessage(dlg, IDC_VARIABLES_LIST, LB_GETTEXT, static_cast<WPARAM>(sel),
                        reinterpret_cast<LPARAM>(line));
-    const char *text = line + 3;
+    const char* text = line + 3;
     // The copied text brings its own sign, so the sign position becomes a
     // blank: a "-" left there from a negative x (or the first letter of a
     // message) would make the line read as 0 when OK takes it.
@@ -67,7 +67,7 @@ void CopySelection(HWND dlg) {
 BOOL VIEWDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
-        const auto *param = reinterpret_cast<const VariablesDialogParam *>(lParam);
+        const auto* param = reinterpret_cast<const VariablesDialogParam*>(lParam);
         g_display = param ? param->Display : nullptr;
         if (param && param->Variables)
             FillList(dlg, param->Variables);

@@ -13,7 +13,7 @@
 namespace {
 
 SystemFigures Figures(bool swap, unsigned long long bytes, int resources, bool fpu,
-                      const char *cpu) {
+                      const char* cpu) {
     SystemFigures f{};
     f.SwapArea = swap;
     f.FreeBytes = bytes;
@@ -24,9 +24,9 @@ SystemFigures Figures(bool swap, unsigned long long bytes, int resources, bool f
 }
 
 struct LinesRow {
-    const char *name;
+    const char* name;
     SystemFigures figures;
-    const char *lines[kAboutLines];
+    const char* lines[kAboutLines];
 };
 
 const LinesRow kLines[] = {
@@ -51,7 +51,7 @@ const LinesRow kLines[] = {
 class AboutLinesTest : public ::testing::TestWithParam<LinesRow> {};
 
 TEST_P(AboutLinesTest, Formats) {
-    const LinesRow &row = GetParam();
+    const LinesRow& row = GetParam();
     AboutLine lines[kAboutLines];
     AboutLines(row.figures, lines);
     const int controls[kAboutLines] = {2106, 2110, 2108, 2111, 2112};
@@ -61,7 +61,7 @@ TEST_P(AboutLinesTest, Formats) {
     }
 }
 
-std::string RowName(const ::testing::TestParamInfo<LinesRow> &row) {
+std::string RowName(const ::testing::TestParamInfo<LinesRow>& row) {
     return row.param.name;
 }
 
@@ -85,14 +85,14 @@ class ModesAboutDialog : public CalcFixture {
 TEST_F(ModesAboutDialog, FiveLinesFromThisMachine) {
     HWND dlg = Open();
     ASSERT_NE(dlg, nullptr);
-    const std::pair<int, const char *> lines[] = {
+    const std::pair<int, const char*> lines[] = {
         {2106, "Mode: (386 Enhanced|Standard)"},
         {2110, "Memory: [0-9]+ KB Free"},
         {2108, "System Resources: ([0-9]|[1-9][0-9]|100)% Free"},
         {2111, "Math Coprocessor: (Present|Not present)"},
         {2112, "Processor: [ -~]+"},
     };
-    for (auto &[id, pattern] : lines)
+    for (auto& [id, pattern] : lines)
         EXPECT_TRUE(std::regex_match(Line(dlg, id), std::regex(pattern)))
             << id << ": " << Line(dlg, id);
     // In this order from the top, below the rule.

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char *kMeminfo = "MemTotal:       32768000 kB\n"
+const char* kMeminfo = "MemTotal:       32768000 kB\n"
                        "MemFree:         1000000 kB\n"
                        "MemAvailable:   24000000 kB\n"
                        "SwapCached:            0 kB\n"
@@ -13,7 +13,7 @@ const char *kMeminfo = "MemTotal:       32768000 kB\n"
                        "SwapFree:              0 kB\n";
 
 struct MeminfoRow {
-    const char *key;
+    const char* key;
     bool found;
     unsigned long long kb;
 };
@@ -27,7 +27,7 @@ TEST(ModesSysinfo, MeminfoKeys) {
         {"Mem", false, 0},
         {"Buffers", false, 0},
     };
-    for (const MeminfoRow &r : rows) {
+    for (const MeminfoRow& r : rows) {
         unsigned long long kb = 12345;
         EXPECT_EQ(MeminfoKilobytes(kMeminfo, r.key, &kb), r.found) << r.key;
         if (r.found) {
@@ -41,7 +41,7 @@ TEST(ModesSysinfo, MeminfoKeys) {
 
 TEST(ModesSysinfo, LoadavgTasks) {
     const struct {
-        const char *text;
+        const char* text;
         bool found;
         unsigned long long tasks;
     } rows[] = {
@@ -51,7 +51,7 @@ TEST(ModesSysinfo, LoadavgTasks) {
         {"0.20 0.18 0.12 1 80\n", false, 0},
         {"", false, 0},
     };
-    for (auto &r : rows) {
+    for (auto& r : rows) {
         unsigned long long tasks = 0;
         EXPECT_EQ(LoadavgTasks(r.text, &tasks), r.found) << r.text;
         if (r.found) {
@@ -71,7 +71,7 @@ TEST(ModesSysinfo, FreePercent) {
         {5, 0, 0}, // nothing known: 0
         {800, 254000, 99}, {1ULL << 62, 1ULL << 63, 50},
     };
-    for (auto &r : rows)
+    for (auto& r : rows)
         EXPECT_EQ(FreePercent(r.used, r.capacity), r.percent) << r.used << " of " << r.capacity;
 }
 

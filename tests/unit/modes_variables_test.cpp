@@ -13,7 +13,7 @@ namespace {
 
 class ModesVariables : public CalcFixture {
   protected:
-    HWND Open(Real *vars, char *display) {
+    HWND Open(Real* vars, char* display) {
         param_ = VariablesDialogParam{vars, display};
         return CreateDialogParam(VexiloInstance(), IDD_VARIABLES, hwnd, VIEWDLGPROC,
                                  reinterpret_cast<LPARAM>(&param_));
@@ -39,7 +39,7 @@ class ModesVariables : public CalcFixture {
 };
 
 struct ListRow {
-    const char *name;
+    const char* name;
     std::vector<std::pair<int, Real>> registers; // index, value; the rest are 0
     std::vector<std::string> lines;
 };
@@ -63,9 +63,9 @@ const std::vector<ListRow> kListRows = {
 };
 
 TEST_F(ModesVariables, ListLines) {
-    for (const ListRow &row : kListRows) {
+    for (const ListRow& row : kListRows) {
         Real vars[kVariables] = {};
-        for (auto &[k, v] : row.registers)
+        for (auto& [k, v] : row.registers)
             vars[k] = v;
         char display[kDisplaySize] = " 0";
         HWND dlg = Open(vars, display);
@@ -76,11 +76,11 @@ TEST_F(ModesVariables, ListLines) {
 }
 
 struct SelectRow {
-    const char *name;
-    const char *before; // the display buffer when the dialog opens
+    const char* name;
+    const char* before; // the display buffer when the dialog opens
     Real value;         // register A
-    const char *buffer; // the display buffer after the selection
-    const char *line;   // the display line after it
+    const char* buffer; // the display buffer after the selection
+    const char* line;   // the display line after it
 };
 
 const SelectRow kSelectRows[] = {
@@ -96,7 +96,7 @@ const SelectRow kSelectRows[] = {
 };
 
 TEST_F(ModesVariables, SelectionGoesToTheDisplayLine) {
-    for (const SelectRow &row : kSelectRows) {
+    for (const SelectRow& row : kSelectRows) {
         Real vars[kVariables] = {};
         vars[0] = row.value;
         char display[kDisplaySize] = {};
