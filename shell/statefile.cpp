@@ -107,8 +107,11 @@ int EntryLimit(Word base) {
 bool EntryFits(const CalcState *state) {
     const Word *s = state->Status;
     int pos = s[S_ENTRYPOS], exponent = s[S_EXPONENT];
-    if (pos == 0)
-        return true;
+    if (pos == 0) {
+        // The first activation makes it 1 and ends any exponent.
+        pos = 1;
+        exponent = 0;
+    }
     int len = static_cast<int>(strnlen(state->Display, sizeof state->Display));
     if (pos < 1 || pos >= len || state->Display[pos] != '_' || exponent < 0 || exponent > 6)
         return false;

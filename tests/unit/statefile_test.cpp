@@ -355,19 +355,21 @@ struct DamagedCase {
 
 TEST_F(StateFileTest, DamagedFilesStartWithTheDefaultsAndConversions) {
     const std::string keep = "[Keystroke Buffer]\nLast Key=5\n";
+    // Word 3 missing reads as 0 (a number being typed); with no cursor on the
+    // display line to go with it, the entry is taken as ended.
     const DamagedCase cases[] = {
-        {"only the last key", keep, 0, " 0", 0},
-        {"garbage number", "[Stack Registers]\nStack[0]=abc\n" + keep, 0, " 0", 0},
-        {"number then garbage", "[Stack Registers]\nStack[0]=12.5xyz\n" + keep, 12.5L, " 0", 0},
+        {"only the last key", keep, 0, " 0", 1},
+        {"garbage number", "[Stack Registers]\nStack[0]=abc\n" + keep, 0, " 0", 1},
+        {"number then garbage", "[Stack Registers]\nStack[0]=12.5xyz\n" + keep, 12.5L, " 0", 1},
         {"beyond the range", "[Stack Registers]\nStack[0]=1E99999\n" + keep,
-         std::numeric_limits<Real>::infinity(), " 0", 0},
-        {"below the range", "[Stack Registers]\nStack[0]=1E-99999\n" + keep, 0, " 0", 0},
+         std::numeric_limits<Real>::infinity(), " 0", 1},
+        {"below the range", "[Stack Registers]\nStack[0]=1E-99999\n" + keep, 0, " 0", 1},
         {"lower-case inf", "[Stack Registers]\nStack[0]=-inf\n" + keep,
-         -std::numeric_limits<Real>::infinity(), " 0", 0},
+         -std::numeric_limits<Real>::infinity(), " 0", 1},
         {"a long number", "[Stack Registers]\nStack[0]=" + std::string(100, '9') + "\n" + keep,
-         1E49L, " 0", 0},
+         1E49L, " 0", 1},
         {"a long display", "[Display Buffer]\nDisplay=" + std::string(200, '7') + "\n" + keep, 0,
-         nullptr, 0},
+         nullptr, 1},
         {"entry position outside the text",
          "[Display Buffer]\nDisplay= 12_\n[Status Flags]\nStatus[1]=500\nStatus[3]=0\n" + keep, 0,
          " 12_", 1},
@@ -383,7 +385,7 @@ TEST_F(StateFileTest, DamagedFilesStartWithTheDefaultsAndConversions) {
          0, " 1234567890123456789012_", 1},
         {"a consistent entry",
          "[Display Buffer]\nDisplay= 12_\n[Status Flags]\nStatus[1]=3\n" + keep, 0, " 12_", 0},
-        {"binary bytes", Bytes(kBinary) + keep, 0, " 0", 0},
+        {"binary bytes", Bytes(kBinary) + keep, 0, " 0", 1},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);

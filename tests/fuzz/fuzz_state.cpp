@@ -1,0 +1,64 @@
+// Fuzz target: any bytes as the state file. Loading must not crash, and the
+// state saved from what was loaded must load back the same (the round trip
+// is stable).
+#include "harness.h"
+
+#include "shell/shell.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+bool SameReal(Real a, Real b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+void Compare(const CalcState& a, const CalcState& b) {
+    if (std::strncmp(a.Display, b.Display, kDisplaySize) != 0)
+        fuzz::Fail(std::string("display differs: '") + a.Display + "' / '" + b.Display + "'");
+    if (std::strncmp(a.LastKey, b.LastKey, kLastKeySize) != 0)
+        fuzz::Fail("last-key text differs");
+    for (int i = 0; i < kStatusWords; ++i)
+        if (a.Status[i] != b.Status[i])
+            fuzz::Fail("status word " + std::to_string(i) + " differs");
+    for (int i = 0; i < kProgramFlags; ++i)
+        if (a.ProgramFlags[i] != b.ProgramFlags[i])
+            fuzz::Fail("program flag differs");
+    for (int i = 0; i < 5; ++i)
+        if (!SameReal(a.Stack[i], b.Stack[i]))
+            fuzz::Fail("stack register " + std::to_string(i) + " differs");
+    for (int i = 0; i < kStatSums; ++i)
+        if (!SameReal(a.Stat[i], b.Stat[i]))
+            fuzz::Fail("sum " + std::to_string(i) + " differs");
+    for (int i = 0; i < kVariables; ++i)
+        if (!SameReal(a.Variables[i], b.Variables[i]))
+            fuzz::Fail("variable " + std::to_string(i) + " differs");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::UseScratchProfile();
+    std::string path = ProfilePath("vexilo.ini");
+    std::remove(path.c_str());
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    static CalcState first, second;
+    std::memset(&first, 0, sizeof first);
+    std::memset(&second, 0, sizeof second);
+    LoadState(&first);
+    // What the first activation of the window does.
+    if (first.Status[S_ENTRYPOS] == 0) {
+        first.Display[0] = ' ';
+        first.Status[S_ENTRYPOS] = 1;
+        first.Status[S_EXPONENT] = 0;
+    }
+    if (std::string broken = fuzz::CheckInvariants(first); !broken.empty())
+        fuzz::Fail("after the first load: " + broken);
+    SaveState(&first);
+    LoadState(&second);
+    Compare(first, second);
+    return 0;
+}
