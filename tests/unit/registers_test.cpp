@@ -52,15 +52,15 @@ class Registers : public CalcFixture {
 };
 
 struct OpCase {
-    const char *name;
+    const char* name;
     int word; // S_STO or S_RCL
     Word op;
     bool view;
     int k;
     Real x, r;
     Real wantX, wantR, wantY;
-    const char *display;
-    const char *text;
+    const char* display;
+    const char* text;
 };
 
 // x = 10 on the display line and y = 2, z = 3, t = 4 before each case.
@@ -85,7 +85,7 @@ const OpCase kOps[] = {
 };
 
 TEST_F(Registers, RegisterOpTable) {
-    for (const OpCase &c : kOps) {
+    for (const OpCase& c : kOps) {
         SCOPED_TRACE(c.name);
         std::memset(State.Variables, 0, sizeof State.Variables);
         ShowX(c.x);
@@ -138,7 +138,7 @@ TEST_F(Registers, StoreAndRecallArithmeticLeaveTheStack) {
 
 // What the (i) key makes of the index: the integer part of its magnitude.
 struct IndexCase {
-    const char *name;
+    const char* name;
     Real i;
     int k; // the register reached, or -1 for a refused address
 };
@@ -171,7 +171,7 @@ const IndexCase kIndices[] = {
 };
 
 TEST_F(Registers, IndirectStoreTable) {
-    for (const IndexCase &c : kIndices) {
+    for (const IndexCase& c : kIndices) {
         SCOPED_TRACE(c.name);
         std::memset(State.Variables, 0, sizeof State.Variables);
         ErrorState = ErrorStateRecord{};
@@ -187,6 +187,8 @@ TEST_F(Registers, IndirectStoreTable) {
         EXPECT_EQ(State.Stack[0], 42);
         EXPECT_EQ(State.Stack[1], 2);
         ExpectEnded();
+        EXPECT_EQ(Text(IDC_DISPLAY), c.k < 0 ? "INVALID (i)" : " 42");
+        EXPECT_FALSE(ErrorState.InvalidIndex) << "reported and cleared";
         if (c.k < 0) {
             EXPECT_EQ(Text(IDC_LASTKEY), "sto (i)");
         } else {
@@ -196,7 +198,7 @@ TEST_F(Registers, IndirectStoreTable) {
 }
 
 TEST_F(Registers, IndirectRecallRefusedLeavesXAndStack) {
-    for (const IndexCase &c : kIndices) {
+    for (const IndexCase& c : kIndices) {
         if (c.k >= 0)
             continue;
         SCOPED_TRACE(c.name);
@@ -251,13 +253,13 @@ TEST_F(Registers, PromptsAndOperatorChoice) {
     StartStore(hwnd);
     EXPECT_EQ(Text(IDC_LASTKEY), "sto A..Z, i, (i)");
     EXPECT_EQ(State.Status[S_STO], 1);
-    const std::pair<int, const char *> ops[] = {
+    const std::pair<int, const char*> ops[] = {
         {107, "sto+  A..Z, i, (i)"},
         {109, "sto-  A..Z, i, (i)"},
         {106, "stoX  A..Z, i, (i)"},
         {111, "sto\xF7  A..Z, i, (i)"},
     };
-    for (auto &[code, text] : ops) {
+    for (auto& [code, text] : ops) {
         ChooseRegisterOperator(hwnd, code);
         EXPECT_EQ(State.Status[S_REGOP], code);
         EXPECT_EQ(Text(IDC_LASTKEY), text);
