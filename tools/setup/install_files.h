@@ -1,0 +1,41 @@
+// The files of an installation: what the medium holds, and copying it into
+// the destination.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexsetup {
+
+// One file to install: where it comes from, where it goes (relative to the
+// destination), and whether it is a program.
+struct MediumFile {
+    std::filesystem::path source;
+    std::filesystem::path target;
+    bool executable = false;
+};
+
+struct Medium {
+    std::vector<MediumFile> files;
+    std::uintmax_t bytes = 0; // what the files take
+};
+
+// The calculator on the medium rooted at root: bin/vexilo and
+// bin/vexilo-drive (both needed), the help pages of share/vexilo/help (what
+// there is) and the icon (share/icons/hicolor/32x32/apps/vexilo.png, else
+// share/vexilo/vexilo.ico; one of them needed). nullopt with a reason when a
+// needed file is missing.
+std::optional<Medium> ReadMedium(const std::filesystem::path& root, std::string& error);
+
+// Where the icon goes, relative to the destination (the desktop entry names it).
+std::filesystem::path InstalledIcon(const Medium& medium);
+
+// Copies the medium's files into destination (made when missing). Each file
+// is written beside its place and renamed into it, so an installed file is
+// always whole. Returns false with a reason at the first failure.
+bool CopyMedium(const Medium& medium, const std::filesystem::path& destination, std::string& error);
+
+} // namespace vexsetup

@@ -1,0 +1,232 @@
+// The installer script: each step shows a dialog of INSTDLGS and goes on by
+// the event it posts, as a setup toolkit script does.
+#include "tools/setup/installer.h"
+
+#include "platform/ansi.h"
+#include "platform/setupkit.h"
+#include "tools/setup/desktop_entry.h"
+#include "tools/setup/destination.h"
+#include "tools/setup/install_files.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using setupkit::PopDialogs;
+using setupkit::RunDialog;
+
+namespace vexsetup {
+
+namespace {
+
+// The templates of INSTDLGS.
+constexpr int kWelcome = 100;
+constexpr int kAskQuit = 200;
+constexpr int kDestinationPath = 300;
+constexpr int kSetupError = 400;
+constexpr int kExitMessage = 600;
+constexpr int kSuccess = 700;
+constexpr int kNoRoom = 6300;
+constexpr int kBadPath = 6400;
+
+constexpr const char* kLibraryModule = "INSTDLGS";
+
+// What the desktop entry adds to the files.
+constexpr std::uintmax_t kEntryBytes = 4096;
+
+// Where the script goes next.
+enum class Step { Welcome, Path, Done };
+
+class Installer {
+  public:
+    explicit Installer(const InstallerOptions& options) : options_(options) {}
+
+    SetupResult Run() {
+        if (!setupkit::CreateFrameWindow("Vexilo Setup")) {
+            std::cerr << "vexilo-setup: the frame window cannot be made\n";
+            return SetupResult::Failed;
+        }
+        std::string error;
+        if (!setupkit::LoadDialogLibrary(options_.library.string(), kLibraryModule, error)) {
+            std::cerr << "vexilo-setup: " << error << "\n";
+            Close();
+            return SetupResult::Failed;
+        }
+        destination_ = Utf8ToAnsi(options_.defaultDestination.string());
+        Step step = Step::Welcome;
+        while (step != Step::Done)
+            step = step == Step::Welcome ? Welcome() : DestinationPath();
+        Close();
+        return result_;
+    }
+
+  private:
+    // A dialog that ends the wait; nullopt means the frame is gone.
+    std::optional<std::string> Show(int templateId, const char* procName) {
+        std::optional<std::string> event = RunDialog(templateId, procName);
+        if (!event)
+            result_ = SetupResult::Aborted;
+        return event;
+    }
+
+    Step Welcome() {
+        for (;;) {
+            std::optional<std::string> event = Show(kWelcome, "FINFODLGPROC");
+            if (!event)
+                return Step::Done;
+            if (*event == "CONTINUE") {
+                PopDialogs(1);
+                return Step::Path;
+            }
+            if (*event == "CANCEL" || *event == "EXIT") {
+                std::optional<bool> quit = AskQuit();
+                if (!quit || *quit)
+                    return Step::Done;
+            }
+            // Anything else shows the welcome again.
+        }
+    }
+
+    Step DestinationPath() {
+        setupkit::SetSymbol("EditTextIn", destination_);
+        setupkit::SetSymbol("EditFocus", "ALL");
+        for (;;) {
+            std::optional<std::string> event = Show(kDestinationPath, "FEDITDLGPROC");
+            if (!event)
+                return Step::Done;
+            if (*event == "REACTIVATE")
+                continue;
+            destination_ = setupkit::Symbol("EditTextOut");
+            if (*event == "BACK") {
+                PopDialogs(1);
+                return Step::Welcome;
+            }
+            if (*event == "CANCEL" || *event == "EXIT") {
+                std::optional<bool> quit = AskQuit();
+                if (!quit || *quit)
+                    return Step::Done;
+                continue;
+            }
+            if (*event != "CONTINUE")
+                continue;
+
+            std::optional<fs::path> path = vexsetup::DestinationPath(destination_, options_.home);
+            if (!path) {
+                if (!Message(kBadPath))
+                    return Step::Done;
+                continue;
+            }
+            std::string error;
+            std::optional<Medium> medium = ReadMedium(options_.medium, error);
+            if (medium && !EnoughRoom(*path, *medium)) {
+                if (!Message(kNoRoom))
+                    return Step::Done;
+                continue;
+            }
+            PopDialogs(1);
+            bool installed = medium && Install(*path, *medium, error);
+            if (!installed)
+                std::cerr << "vexilo-setup: " << error << "\n";
+            if (Message(installed ? kSuccess : kSetupError))
+                result_ = installed ? SetupResult::Installed : SetupResult::Failed;
+            return Step::Done;
+        }
+    }
+
+    // Exit Setup: true to leave, false to go on; nullopt when the frame is gone.
+    std::optional<bool> AskQuit() {
+        for (;;) {
+            std::optional<std::string> event = Show(kAskQuit, "FQUITDLGPROC");
+            if (!event)
+                return std::nullopt;
+            if (*event == "REACTIVATE")
+                continue;
+            PopDialogs(1);
+            if (*event != "EXIT")
+                return false;
+            PopDialogs(-1);
+            if (Message(kExitMessage))
+                result_ = SetupResult::Exited;
+            return true;
+        }
+    }
+
+    // A message with its O&K button. False when the frame went away.
+    bool Message(int templateId) {
+        for (;;) {
+            std::optional<std::string> event = Show(templateId, "FINFO0DLGPROC");
+            if (!event)
+                return false;
+            if (*event == "REACTIVATE")
+                continue;
+            PopDialogs(1);
+            return true;
+        }
+    }
+
+    bool EnoughRoom(const fs::path& path, const Medium& medium) {
+        fs::path existing = ExistingAncestor(path);
+        std::optional<std::uintmax_t> free =
+            options_.freeSpace ? options_.freeSpace(existing) : FreeSpaceOf(existing);
+        // When the free space cannot be told, the copy finds out.
+        return !free || *free >= medium.bytes + kEntryBytes;
+    }
+
+    bool Install(const fs::path& path, const Medium& medium, std::string& error) {
+        if (!CopyMedium(medium, path, error))
+            return false;
+        std::string entry = DesktopEntry(path / "vexilo", path / InstalledIcon(medium));
+        return WriteDesktopEntry(options_.applications, entry, error);
+    }
+
+    void Close() {
+        PopDialogs(-1);
+        if (HWND frame = setupkit::FrameWindow())
+            DestroyWindow(frame);
+    }
+
+    const InstallerOptions& options_;
+    std::string destination_; // the path box's text, Windows ANSI
+    SetupResult result_ = SetupResult::Aborted;
+};
+
+fs::path HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return pw->pw_dir;
+    return "/";
+}
+
+} // namespace
+
+InstallerOptions DefaultInstallerOptions(const fs::path& program) {
+    InstallerOptions o;
+    fs::path prefix = program.parent_path().parent_path();
+    o.library = prefix / "lib/libinstdlgs.so";
+    o.medium = prefix;
+    o.home = HomeDirectory();
+    o.defaultDestination = o.home / "vexilo";
+    const char* data = std::getenv("XDG_DATA_HOME");
+    fs::path dataHome = data && *data == '/' ? fs::path(data) : o.home / ".local/share";
+    o.applications = dataHome / "applications";
+    return o;
+}
+
+fs::path OwnProgramPath(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute())
+        return self;
+    return fs::absolute(argv0 ? argv0 : "vexilo-setup", ec);
+}
+
+SetupResult RunInstaller(const InstallerOptions& options) {
+    return Installer(options).Run();
+}
+
+} // namespace vexsetup

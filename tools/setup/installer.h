@@ -1,0 +1,52 @@
+// The Vexilo installer: the script that the setup toolkit runs, with the
+// dialogs of INSTDLGS. It asks for a destination directory, checks it,
+// copies the calculator into it and adds a desktop menu entry.
+//
+//   Welcome (100) -> Destination Path (300) -> [checks] -> copy -> 700
+//   Cancel Setup anywhere -> Exit Setup (200): Exit -> 600, Continue -> back
+//   an invalid path -> 6400, too little room -> 6300, then the path again
+//   a failed copy -> Setup Error (400)
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vexsetup {
+
+// How a run of the installer ended (the exit status of the programs).
+enum class SetupResult {
+    Installed = 0, // the success message was shown
+    Failed = 1,    // the error message was shown, or the dialogs could not be had
+    Exited = 2,    // the person left through Exit Setup
+    Aborted = 3,   // the frame window went away (closed, or a failed symbol write)
+};
+
+struct InstallerOptions {
+    std::filesystem::path library; // the dialog library, libinstdlgs.so
+    std::filesystem::path medium;  // the tree the files come from (bin/, share/)
+    std::filesystem::path home;    // where "~" leads
+    std::filesystem::path defaultDestination;
+    std::filesystem::path applications; // where the desktop entry goes
+    // The bytes free for an unprivileged user on the file system that holds
+    // the path (an existing directory), or nullopt when that cannot be told.
+    std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)> freeSpace;
+};
+
+// The options for a program at `program` (its own path): the library and the
+// medium beside it in the tree it was built or unpacked into
+// (PREFIX/bin/PROGRAM, PREFIX/lib/libinstdlgs.so, PREFIX/share/...), the
+// destination ~/vexilo and the desktop entries of $XDG_DATA_HOME
+// (~/.local/share by default).
+InstallerOptions DefaultInstallerOptions(const std::filesystem::path& program);
+
+// The program's own path (/proc/self/exe), or argv0 when that cannot be read.
+std::filesystem::path OwnProgramPath(const char* argv0);
+
+// Runs the installer on the screen in use. Reasons for a failure are written
+// to standard error.
+SetupResult RunInstaller(const InstallerOptions& options);
+
+} // namespace vexsetup
