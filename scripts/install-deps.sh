@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils
+  desktop-file-utils appstream
 )
 
 # Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.
