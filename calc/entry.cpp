@@ -278,8 +278,13 @@ void PasteKey(HWND hwnd) {
     ShowDisplay(hwnd);
     char text[kDisplaySize];
     std::memset(text, 0, sizeof text);
-    if (!ReadClipboardText(hwnd, text, kDisplaySize - 1))
+    if (!ReadClipboardText(hwnd, text, kDisplaySize - 1)) {
+        // Nothing to paste: the display line shows " 0" and x is unchanged.
+        // A number that was being typed is gone with the reset, so no number
+        // is typed any more, as after "<<" on its last character.
+        s[S_NEWNUM] = 1;
         return;
+    }
     text[kDisplaySize - 2] = '\0';
     std::memset(Buf(), 0, kDisplaySize);
     std::memcpy(Buf(), text, strnlen(text, kDisplaySize - 1));
