@@ -25,6 +25,7 @@ struct OPENFILENAME {
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_SHOWHELP = 0x00000010; // a Help button (the screens may leave it out)
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
