@@ -1,5 +1,52 @@
-// Not built yet: the routines below keep their interface and do nothing.
+// The Flags dialog (template 400): the four program flags as check boxes.
+// Each click takes effect at once; there is no cancel, and only OK ends the
+// dialog (Escape's command only redraws the indicator).
 #include "dialogs/dialogs.h"
 
-BOOL PROGRAMFLAGSDLGPROC(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-void OnFlags(HWND, WPARAM, LPARAM) {}
+#include "program/program.h"
+
+namespace {
+
+// The check box of each flag, flag 0 first.
+constexpr int kFlagBoxes[4] = {419, 401, 408, 416};
+
+// The flags of the dialog that is open: the creation parameter, kept for
+// the life of the dialog (one modal dialog at a time).
+Word* g_flags = nullptr;
+
+int FlagOfBox(int id) {
+    for (int k = 0; k < 4; ++k)
+        if (kFlagBoxes[k] == id)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+BOOL PROGRAMFLAGSDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_flags = reinterpret_cast<Word*>(lParam);
+        for (int k = 0; k < 4; ++k)
+            CheckDlgButton(dlg, kFlagBoxes[k], g_flags && g_flags[k] != 0 ? 1 : 0);
+        return TRUE;
+    case WM_COMMAND: {
+        int id = static_cast<int>(LOWORD(wParam));
+        if (id == IDOK) {
+            EndDialog(dlg, 0);
+            return TRUE;
+        }
+        int k = FlagOfBox(id);
+        if (k >= 0 && g_flags)
+            g_flags[k] = IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
+        SendMessage(GetParent(dlg), WM_USER + 9, wParam, 0);
+        return FALSE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void OnFlags(HWND hwnd, WPARAM, LPARAM) {
+    ShowFlagsIndicator(hwnd);
+}

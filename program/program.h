@@ -1,4 +1,17 @@
-// Keystroke programs: the held program text, loading, the interpreter.
+// Keystroke programs: the held program text, loading, the interpreter, the
+// program flags.
+//
+// A program is a text file of one command per line. LoadProgram
+// (program/text.cpp) asks for the file when none is held, or reads it again
+// when it changed on disk; the text is held as its first 8192 bytes and a
+// zero byte. RunProgram (program/interpreter.cpp) works through it one line at
+// a time: each line is matched against the command table
+// (program/commands.cpp) in its order; key lines go to the main window as
+// WM_USER+10 key commands, dialog functions as the dialogs' own messages, and
+// the control lines (numbers, registers, tests, jumps, calls, counters, flags,
+// input, pause) are carried out here (program/actions.cpp,
+// program/counters.cpp, program/flags.cpp). After every line the main
+// window's waiting messages are dispatched, so r/s and C can stop a run.
 #pragma once
 
 #include "calc/state.h"
@@ -15,3 +28,139 @@ void LoadProgram(HWND hwnd);
 void RunProgram(HWND hwnd);
 // The flags indicator (control 312).
 void ShowFlagsIndicator(HWND hwnd);
+
+// ---------------------------------------------------------------------------
+// Inside the program subsystem (and for its tests)
+// ---------------------------------------------------------------------------
+
+// The most bytes of a program file that are read.
+constexpr int kProgramBytes = 8192;
+// The longest number line that is read: the display buffer less its
+// terminator.
+constexpr int kNumberLineMax = kDisplaySize - 1;
+// The deepest nesting of subroutine calls.
+constexpr int kReturnStackDepth = 26;
+
+// The held text: kProgramBytes bytes and a zero byte, or nullptr.
+const char* ProgramText();
+// Where the text ends: its first zero byte (at most kProgramBytes).
+int ProgramLength();
+// Changes whenever a text is read or released, so that positions into an
+// older text are never used with a newer one.
+unsigned ProgramGeneration();
+// The program file path as chosen (empty until a file was chosen).
+const char* ProgramPath();
+
+// One line of the held text: [start, end) is its content without the line
+// end (the line feed, and a carriage return right before it); next is where
+// the following line starts. A last line without a line feed ends at the end
+// of the text, and next is then the end of the text.
+struct ProgramLine {
+    int start;
+    int end;
+    int next;
+    int Length() const { return end - start; }
+};
+// The line that starts at pos (clamped into the text).
+ProgramLine LineAt(int pos);
+// Whether the text at pos begins with the characters of word.
+bool TextBeginsWith(int pos, const char* word);
+
+// What a line of the command table does.
+enum class LineAction : unsigned char {
+    Keys,        // key commands: the codes of the entry
+    Number,      // a number line
+    Stop,        // "stop"
+    Store,       // "sto"
+    Recall,      // "rcl"
+    View,        // "view"
+    Comment,     // "rem", "program"
+    Statistic,   // the statistic of row arg
+    SetFlag,     // "sf"
+    ClearFlag,   // "cf"
+    TestFlag,    // "fs?"
+    Test,        // comparison arg (ProgramTest)
+    Increment,   // "isg"
+    Decrement,   // "dse"
+    Goto,        // "gto"
+    Call,        // "xeq"
+    Complex,     // "cmplx": 17, 84 and the code of the line's ending
+    Convert,     // the conversion transaction with radio arg
+    Base,        // WM_USER+2 with base arg
+    DisplayAll,  // WM_USER with 802
+    DisplayMode, // WM_USER with mode arg, then the digit count
+    Angle,       // WM_USER+1 with angle arg
+    Parts,       // the number-parts transaction with radio arg
+    Probability, // the probability transaction with radio arg
+    Beep,        // "beep"
+    Input,       // "input"
+    Pause,       // "pse"
+};
+
+// The comparison tests, in the table's order.
+enum ProgramTest : int {
+    TEST_XNEY,
+    TEST_XLTY,
+    TEST_XGTY,
+    TEST_XEQY,
+    TEST_XNE0,
+    TEST_XLT0,
+    TEST_XGT0,
+    TEST_XEQ0,
+};
+
+enum class LineMatch : unsigned char {
+    Whole,  // the line is exactly the mnemonic
+    Begins, // the line begins with the mnemonic
+    Number, // the first character is a digit or "-"
+};
+
+// One entry of the command table.
+struct ProgramCommand {
+    const char* mnemonic;
+    LineMatch match;
+    LineAction action;
+    int arg;             // statistic row, radio identifier, mode, test
+    unsigned char count; // how many key codes
+    unsigned short codes[3];
+};
+
+// The first entry of the command table that the line (of length characters,
+// without its line end) matches, or nullptr for a line that is passed over.
+const ProgramCommand* MatchProgramLine(const char* line, int length);
+
+// How a line that was carried out lets the run go on.
+enum class LineOutcome : unsigned char {
+    Next,     // on with the next line
+    SkipNext, // the next line is skipped
+    Ended,    // the run has ended (its status field is written): return
+};
+// Carries out a line that the command table matched, except "gto" and "xeq",
+// which move the interpreter itself. line is the line's content, without its
+// line end.
+LineOutcome CarryOutLine(HWND hwnd, const ProgramCommand& command, const char* line, int length);
+// Ends the run: running word 0, restart mark 1 and status as given.
+void EndRun(HWND hwnd, const char* status);
+
+// The register that a register operand names: 0 to 25 for a letter, 26 for
+// the index ending "i`", kIndirectOperand for "(i)", kNoRegister otherwise.
+constexpr int kIndirectOperand = -2;
+constexpr int kNoRegister = -1;
+enum RegisterForms : int {
+    FORMS_LETTER = 1,   // a letter, either case
+    FORMS_INDEX = 2,    // the index ending
+    FORMS_INDIRECT = 4, // "(i)"
+};
+int RegisterOperand(const char* line, int length, int forms);
+// The digit count of "fix" and "sci": the last two characters read as a
+// decimal number, blanks skipped first, stopping at the first non-digit.
+int DigitCountOperand(const char* line, int length);
+// The key code that the end of a "cmplx" line names, or 0 for none.
+int ComplexEndingCode(const char* line, int length);
+
+// One step of "isg" (increment true) or "dse" on a loop counter iiiii.fffcc.
+// Writes the new counter and returns whether the next line is skipped.
+bool CounterStep(Real* counter, bool increment);
+
+// The text of the flags indicator: a digit in the column of each set flag.
+void FlagsIndicatorText(const Word* flags, char text[5]);

@@ -1,0 +1,198 @@
+// The program interpreter: the current line, the return stack, the label
+// searches, and the loop that runs the held text one line at a time.
+//
+// Positions are places in the held text. Every (re)read sets the restart
+// mark, so no position outlives its text; the interpreter also remembers
+// which text its positions belong to and starts from the top of any other.
+#include "program/program.h"
+
+#include "calc/entry.h"
+#include "calc/format.h"
+#include "calc/fpu.h"
+#include "calc/registers.h"
+
+namespace {
+
+struct InterpreterPosition {
+    int current = 0;                     // start of the current line
+    int returns[kReturnStackDepth] = {}; // the line after each active xeq, most recent last
+    int depth = 0;
+    unsigned generation = 0; // the text the positions belong to
+};
+
+InterpreterPosition g_at;
+
+Word* St() {
+    return State.Status;
+}
+
+bool ErrorPending() {
+    return ErrorState.MathError != 0 || ErrorState.FpeKind != 0 || ErrorState.InvalidIndex;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The label of a label, xeq or gto line: its last character.
+char LastCharacter(const ProgramLine& line) {
+    return ProgramText()[line.end - 1];
+}
+
+// The first label line for label from the top of the text. A call's search
+// (stopAtReturn) gives up at the first "rtn" line: only labels before it can
+// be called. Labels are compared without regard to case.
+bool FindLabel(char label, bool stopAtReturn, ProgramLine* found) {
+    const char* text = ProgramText();
+    int length = ProgramLength();
+    char want = Upper(label);
+    for (int pos = 0; pos < length;) {
+        ProgramLine line = LineAt(pos);
+        if (stopAtReturn && TextBeginsWith(pos, "rtn"))
+            return false;
+        if (line.Length() >= 3 && text[pos] == 'l' && text[pos + 1] == 'b' &&
+            text[pos + 2] == 'l' && Upper(LastCharacter(line)) == want) {
+            *found = line;
+            return true;
+        }
+        pos = line.next;
+    }
+    return false;
+}
+
+void EndProgram(HWND hwnd) {
+    EndRun(hwnd, "idle");
+}
+
+// Step 7: the main window's waiting messages, its controls' among them.
+// Returns false when the run must not look at its text again: the window
+// was destroyed (which released the text), or the text was released or read
+// anew meanwhile.
+bool DispatchWaitingMessages(HWND hwnd, unsigned generation) {
+    MSG msg;
+    while (PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        if (ProgramGeneration() != generation)
+            break;
+    }
+    return ProgramGeneration() == generation;
+}
+
+// The run cannot go on with its text: gone with the window, or replaced.
+void LostText(HWND hwnd) {
+    if (!IsWindow(hwnd))
+        return;
+    EndProgram(hwnd);
+}
+
+} // namespace
+
+void RunProgram(HWND hwnd) {
+    SetDlgItemText(hwnd, IDC_PROGSTATUS, "executing");
+
+    if (St()[S_INPUT] != 0) {
+        SetDlgItemText(hwnd, IDC_PROMPT, "");
+        State.Stack[0] = DisplayValue(State.Display, St());
+        int k = St()[S_INPUT] - 'A';
+        if (k >= 0 && k < 26) {
+            St()[S_STO] = 1;
+            ClearFloatingPointExceptions();
+            RegisterOp(hwnd, State.Display, &State.Stack[0], State.Variables, St(), k);
+        }
+        St()[S_INPUT] = 0;
+    }
+
+    if (!ProgramHeld()) {
+        EndProgram(hwnd);
+        return;
+    }
+    const unsigned generation = ProgramGeneration();
+    if (St()[S_RESTART] != 0 || g_at.generation != generation) {
+        g_at.current = 0;
+        g_at.depth = 0;
+        g_at.generation = generation;
+        St()[S_RESTART] = 0;
+    }
+
+    const char* text = ProgramText();
+    const int length = ProgramLength();
+    for (;;) {
+        if (ErrorPending()) {
+            EndProgram(hwnd);
+            return;
+        }
+        if (St()[S_RUNNING] == 0) {
+            SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
+            return;
+        }
+        ProgramLine line = LineAt(g_at.current);
+        if (TextBeginsWith(line.start, "rtn")) {
+            EndProgram(hwnd);
+            return;
+        }
+
+        if (Word label = St()[S_LABEL]; label != 0) {
+            St()[S_LABEL] = 0;
+            if (label != '.') {
+                if (!FindLabel(static_cast<char>(label), false, &line)) {
+                    EndRun(hwnd, "no label");
+                    return;
+                }
+            }
+        } else if (const ProgramCommand* command =
+                       MatchProgramLine(text + line.start, line.Length())) {
+            switch (command->action) {
+            case LineAction::Goto:
+                if (!FindLabel(LastCharacter(line), false, &line)) {
+                    EndRun(hwnd, "no label");
+                    return;
+                }
+                break;
+            case LineAction::Call:
+                if (g_at.depth == kReturnStackDepth) {
+                    SetDlgItemText(hwnd, IDC_DISPLAY, "SUBROUTINE ERROR");
+                    break;
+                }
+                g_at.returns[g_at.depth++] = line.next;
+                // A label that is not found before the first "rtn" line:
+                // no message, on with the line after the xeq, and the
+                // return position stays pushed.
+                FindLabel(LastCharacter(line), true, &line);
+                break;
+            default: {
+                LineOutcome outcome =
+                    CarryOutLine(hwnd, *command, text + line.start, line.Length());
+                if (ProgramGeneration() != generation) {
+                    LostText(hwnd);
+                    return;
+                }
+                if (outcome == LineOutcome::Ended)
+                    return;
+                if (outcome == LineOutcome::SkipNext)
+                    line = LineAt(line.next);
+                break;
+            }
+            }
+        }
+
+        // Step 6: the line after the one the command left current at; a
+        // "rtn" reached this way returns from the active subroutine.
+        g_at.current = line.next;
+        if (g_at.depth > 0 && TextBeginsWith(g_at.current, "rtn"))
+            g_at.current = g_at.returns[--g_at.depth];
+
+        if (!DispatchWaitingMessages(hwnd, generation)) {
+            LostText(hwnd);
+            return;
+        }
+
+        // Step 8. The line a return went back to is not looked at for
+        // "rtn" a second time in step 6: beginning with "rtn", it ends here.
+        if (g_at.current >= length || g_at.current > kProgramBytes ||
+            TextBeginsWith(g_at.current, "rtn")) {
+            EndProgram(hwnd);
+            return;
+        }
+    }
+}

@@ -1,0 +1,176 @@
+// The program text: choosing the file, reading it, reading it again when it
+// changed on disk, and the lines of the held text.
+#include "program/program.h"
+
+#include "calc/vexilo.h"
+#include "platform/ansi.h"
+#include "platform/commdlg.h"
+#include "platform/fileio.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kPathSize = 256;
+
+// What the main window holds beside the state record.
+struct HeldProgram {
+    std::unique_ptr<char[]> text; // kProgramBytes bytes and a zero byte, or none
+    int length = 0;               // up to the first zero byte
+    char path[kPathSize] = "";    // as chosen in the open dialog
+    DWORD recordedTime = 0;       // modification time when the text was read
+    unsigned generation = 0;
+};
+
+HeldProgram g_program;
+
+// Asks for a program file. Returns false when nothing was chosen.
+bool ChooseProgramFile(HWND hwnd) {
+    char filter[kPathSize];
+    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
+    int n = LoadString(inst, IDS_FILTER, filter, sizeof filter);
+    if (n <= 0) {
+        MessageBeep(0);
+        return false;
+    }
+    // The string's last character separates its items; as zeros they make
+    // the double-zero-terminated list that the dialog takes.
+    char separator = filter[n - 1];
+    for (int i = 0; i < n; ++i)
+        if (filter[i] == separator)
+            filter[i] = '\0';
+
+    char file[kPathSize] = "";
+    char title[kPathSize] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ofn.Flags = OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    if (!GetOpenFileName(&ofn))
+        return false;
+    std::memcpy(g_program.path, file, sizeof file);
+    g_program.path[kPathSize - 1] = '\0';
+    return true;
+}
+
+// Takes a fresh block and reads the file's first bytes into it. A read that
+// fails leaves an empty text (only the zero byte) and beeps; when no memory
+// can be had no text is held, as if none had ever been read.
+void ReadText(HFILE file) {
+    g_program.text.reset();
+    g_program.length = 0;
+    ++g_program.generation;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[kProgramBytes + 1]);
+    if (!block) {
+        MessageBeep(0);
+        return;
+    }
+    int n = ReadFileBytes(file, block.get(), kProgramBytes);
+    if (n < 0) {
+        MessageBeep(0);
+        n = 0;
+    }
+    block[n] = '\0';
+    g_program.length = static_cast<int>(std::strlen(block.get()));
+    g_program.text = std::move(block);
+}
+
+// The file name for the program-name field: the part after the last "/",
+// lower-cased. The held path keeps its case, so that the file is found
+// again on a case-sensitive file system.
+std::string ShownName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    std::string name = slash ? slash + 1 : path;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return Utf8ToAnsi(name); // the fields show Windows ANSI
+}
+
+} // namespace
+
+bool ProgramHeld() {
+    return g_program.text != nullptr;
+}
+
+void ReleaseProgram() {
+    if (!g_program.text)
+        return;
+    g_program.text.reset();
+    g_program.length = 0;
+    ++g_program.generation;
+}
+
+const char* ProgramText() {
+    return g_program.text.get();
+}
+int ProgramLength() {
+    return g_program.text ? g_program.length : 0;
+}
+unsigned ProgramGeneration() {
+    return g_program.generation;
+}
+const char* ProgramPath() {
+    return g_program.path;
+}
+
+void LoadProgram(HWND hwnd) {
+    if (!g_program.text && !ChooseProgramFile(hwnd))
+        return;
+
+    HFILE file = OpenFileForReading(g_program.path);
+    if (file == kNoFile) {
+        MessageBeep(0);
+        return;
+    }
+    DWORD time = 0;
+    if (!FileModificationTime(file, &time)) {
+        CloseFile(file);
+        MessageBeep(0);
+        return;
+    }
+    if (!g_program.text || time != g_program.recordedTime) {
+        ReadText(file);
+        State.Status[S_RESTART] = 1;
+        g_program.recordedTime = time;
+    }
+    CloseFile(file);
+
+    SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
+    SetDlgItemText(hwnd, IDC_PROGNAME, ShownName(g_program.path).c_str());
+}
+
+ProgramLine LineAt(int pos) {
+    const char* text = g_program.text.get();
+    int length = ProgramLength();
+    if (pos < 0)
+        pos = 0;
+    if (!text || pos >= length)
+        return ProgramLine{length, length, length};
+    const void* lf = std::memchr(text + pos, '\n', static_cast<std::size_t>(length - pos));
+    if (!lf)
+        return ProgramLine{pos, length, length};
+    int at = static_cast<int>(static_cast<const char*>(lf) - text);
+    int end = at > pos && text[at - 1] == '\r' ? at - 1 : at;
+    return ProgramLine{pos, end, at + 1};
+}
+
+bool TextBeginsWith(int pos, const char* word) {
+    const char* text = g_program.text.get();
+    int length = ProgramLength();
+    if (!text || pos < 0)
+        return false;
+    for (int i = 0; word[i]; ++i)
+        if (pos + i >= length || text[pos + i] != word[i])
+            return false;
+    return true;
+}
