@@ -14,6 +14,10 @@
 //   #! ini TEXT       a line of vexilo.ini written before the next run
 //                     starts (the first #! ini of a run replaces the file)
 //
+// In the script's commands @PROGRAMS@ stands for the absolute directory of
+// the program fixtures (tests/drive/programs) and @PROFILE@ for the run's
+// profile directory: `open @PROGRAMS@/loop.txt`.
+//
 // Every script starts with a fresh, empty profile directory.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -127,6 +131,19 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
+// @PROGRAMS@ becomes the absolute directory of the program fixtures
+// (tests/drive/programs), @PROFILE@ the run's profile directory.
+std::string Substitute(std::string text, const fs::path& profile) {
+    const std::pair<std::string, std::string> names[] = {
+        {"@PROGRAMS@", (fs::path(VEXILO_DRIVE_SCRIPTS) / "programs").string()},
+        {"@PROFILE@", profile.string()}};
+    for (const auto& [name, value] : names)
+        for (std::size_t p = text.find(name); p != std::string::npos;
+             p = text.find(name, p + value.size()))
+            text.replace(p, name.size(), value);
+    return text;
+}
+
 // KEY or KEY[N] of a JSON object.
 const json* Lookup(const json& obj, const std::string& key) {
     std::string name = key;
@@ -165,7 +182,7 @@ TEST_P(DriveScript, Expectations) {
         fs::path in = dir / "input.txt", out = dir / "stdout.txt", err = dir / "stderr.txt";
         {
             std::ofstream f(in, std::ios::binary);
-            f << run.input;
+            f << Substitute(run.input, dir);
         }
         std::string cmd = std::string("'") + VEXILO_DRIVE + "' --profile-dir '" + dir.string() +
                           "' < '" + in.string() + "' > '" + out.string() + "' 2> '" +
