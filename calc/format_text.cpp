@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,14 +100,22 @@ int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
     if (value >= limit)
         return Put(buffer, size, overflow);
 
+    static const char kDigit[] = "0123456789ABCDEF";
     char digits[40];
     int n = 0;
     Real rest = std::trunc(value);
-    while (rest >= 1 && n < static_cast<int>(sizeof digits)) {
+    // Above 64 bits (octal only) the low digits come from the extended value
+    // itself, until the rest fits an unsigned 64-bit integer.
+    while (rest >= 0x1p64L && n < static_cast<int>(sizeof digits)) {
         Real d = std::fmod(rest, radix);
-        digits[n++] = "0123456789ABCDEF"[static_cast<int>(d)];
+        digits[n++] = kDigit[static_cast<int>(d)];
         rest = (rest - d) / radix;
     }
+    unsigned shift = base == ID_HEX ? 4 : base == ID_OCTAL ? 3 : 1;
+    std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    for (auto u = static_cast<std::uint64_t>(rest); u != 0 && n < static_cast<int>(sizeof digits);
+         u >>= shift)
+        digits[n++] = kDigit[u & mask];
     char text[48];
     int len = 0;
     text[len++] = ' ';
