@@ -1,12 +1,317 @@
-// Not built yet: the Qt screen.
+#include "platform/qt/qtscreen.h"
+
+#include "platform/ctl3d.h"
+#include "platform/qt/controls.h"
+#include "platform/qt/file_dialog.h"
+#include "platform/qt/icon_file.h"
+#include "platform/qt/keymap.h"
+#include "platform/qt/look.h"
 #include "platform/qt/qtscreen_api.h"
+#include "platform/qt/top_window.h"
+#include "platform/signals.h"
+#include "platform/window_object.h"
 
-#include "platform/memscreen.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
 
-int RunOnQtScreen(int, char**, const std::function<int()>& body) {
-    MemoryScreen screen;
-    SetScreen(&screen);
-    int result = body();
-    SetScreen(nullptr);
+const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
+
+namespace {
+
+// A running program looks for input after every line; the desktop's events
+// are let through at most this often.
+constexpr qint64 kPollIntervalMs = 2;
+
+// The window of ours that a widget belongs to (not a popup menu of it).
+TopWindow* OurWindowOf(QObject* obj) {
+    if (!obj || !obj->isWidgetType())
+        return nullptr;
+    for (QWidget* w = static_cast<QWidget*>(obj); w; w = w->parentWidget()) {
+        if (auto* top = qobject_cast<TopWindow*>(w))
+            return top;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QtScreen::QtScreen() : clipboard_([this] { Delivered(); }) {
+    QApplication::setStyle(new LookStyle);
+    QApplication::setPalette(LookPalette(true));
+    qApp->installEventFilter(this);
+    sincePoll_.start();
+    // A quit signal ends the wait; GetMessage then closes the main windows.
+    // The notifier rests until the next wait, so that a request the window
+    // system has not served yet does not keep waking the loop.
+    if (int fd = QuitRequestFd(); fd >= 0) {
+        quitNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(quitNotifier_, &QSocketNotifier::activated, this, [this] {
+            quitNotifier_->setEnabled(false);
+            Delivered();
+        });
+    }
+}
+
+QtScreen::~QtScreen() {
+    qApp->removeEventFilter(this);
+    if (GetScreen() == this)
+        SetScreen(nullptr);
+    std::vector<QPointer<TopWindow>> all;
+    for (auto& [hwnd, top] : tops_) {
+        top->Detach();
+        all.emplace_back(top);
+    }
+    for (auto& top : closed_)
+        all.emplace_back(top);
+    tops_.clear();
+    controls_.clear();
+    closed_.clear();
+    for (auto& top : all)
+        delete top.data(); // an owner takes its owned windows with it
+}
+
+void QtScreen::WindowCreated(HWND hwnd) {
+    if (!hwnd || tops_.count(hwnd))
+        return;
+    HWND ownerHwnd = hwnd->owner ? hwnd->owner : hwnd->parent;
+    auto owner = tops_.find(ownerHwnd);
+    auto* top =
+        new TopWindow(this, hwnd, owner != tops_.end() ? owner->second : nullptr, Ctl3dActive());
+    tops_[hwnd] = top;
+    for (ControlView* c : top->Controls())
+        controls_[c->Hwnd()] = c;
+
+    // The program's icon is the icon of its window class.
+    if (!iconSet_)
+        if (const WNDCLASS* wc = FindWindowClass(hwnd->className.c_str()); wc && wc->hIcon) {
+            QIcon icon = IconFromResource(static_cast<const BinaryResource*>(wc->hIcon));
+            if (!icon.isNull()) {
+                QApplication::setWindowIcon(icon);
+                iconSet_ = true;
+            }
+        }
+    if (hwnd->visible)
+        top->Mirror(WindowChange::Visible);
+}
+
+void QtScreen::WindowDestroyed(HWND hwnd) {
+    auto it = tops_.find(hwnd);
+    if (it == tops_.end()) {
+        auto c = controls_.find(hwnd);
+        if (c != controls_.end()) {
+            c->second->Detach();
+            c->second->Widget()->hide();
+            controls_.erase(c);
+        }
+        return;
+    }
+    TopWindow* top = it->second;
+    for (ControlView* c : top->Controls())
+        controls_.erase(c->Hwnd());
+    top->Detach();
+    tops_.erase(it);
+    top->hide();
+    closed_.push_back(top);
+}
+
+void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
+    if (auto it = tops_.find(hwnd); it != tops_.end()) {
+        it->second->Mirror(what);
+        return;
+    }
+    auto c = controls_.find(hwnd);
+    if (c == controls_.end())
+        return;
+    ControlView* view = c->second;
+    if (what != WindowChange::Focus) {
+        view->Mirror(what);
+        return;
+    }
+    if (view->TakesFocus()) {
+        QWidget* w = view->Widget();
+        if (w->window()->isVisible() && !w->window()->isActiveWindow())
+            w->window()->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    } else if (auto top = tops_.find(hwnd->parent); top != tops_.end()) {
+        top->second->TakeFocus();
+    }
+}
+
+void QtScreen::DeleteClosedWindows() {
+    std::vector<QPointer<TopWindow>> closed;
+    closed.swap(closed_);
+    for (auto& top : closed) {
+        if (!top)
+            continue;
+        // A window that still exists keeps its Qt window, even when its
+        // owner's goes.
+        for (auto& [hwnd, live] : tops_)
+            if (live->parentWidget() == top.data())
+                live->setParent(nullptr, live->windowFlags());
+        delete top.data();
+    }
+}
+
+bool QtScreen::WaitForInput() {
+    DeleteClosedWindows();
+    if (quitNotifier_)
+        quitNotifier_->setEnabled(true);
+    const int before = inputs_;
+    while (inputs_ == before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+void QtScreen::PollInput() {
+    if (sincePoll_.elapsed() < kPollIntervalMs)
+        return;
+    sincePoll_.restart();
+    DeleteClosedWindows();
+    if (quitNotifier_)
+        quitNotifier_->setEnabled(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtScreen::Beep() {
+    QApplication::beep();
+}
+
+void QtScreen::SetClipboardText(const std::string& text) {
+    clipboard_.Put(text);
+}
+
+bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {
+    return AskForFile(TopOf(owner), filter, path);
+}
+
+void QtScreen::Click(HWND control) {
+    ClickControl(control);
+    Delivered();
+}
+
+void QtScreen::Select(HWND listBox, int index) {
+    SelectListItem(listBox, index);
+    Delivered();
+}
+
+void QtScreen::Type(HWND edit, const std::string& text) {
+    TypeIntoEdit(edit, text);
+    Delivered();
+}
+
+void QtScreen::ChooseMenu(HWND window, int id) {
+    ChooseMenuItem(window, id);
+    Delivered();
+}
+
+void QtScreen::Close(HWND window) {
+    CloseFromSystemMenu(window);
+    Delivered();
+}
+
+void QtScreen::ImportClipboard() {
+    clipboard_.Import();
+}
+
+TopWindow* QtScreen::TopOf(HWND hwnd) const {
+    auto it = tops_.find(hwnd);
+    return it == tops_.end() ? nullptr : it->second;
+}
+
+QWidget* QtScreen::WidgetOf(HWND hwnd) const {
+    if (TopWindow* top = TopOf(hwnd))
+        return top;
+    auto c = controls_.find(hwnd);
+    return c == controls_.end() ? nullptr : c->second->Widget();
+}
+
+bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
+    if (qobject_cast<QMenuBar*>(receiver))
+        return false; // the menu bar opened from the keyboard takes its keys
+    const bool release = event->type() == QEvent::KeyRelease;
+    // Holding a key repeats its key-down only: it stays pushed until released.
+    if (release && event->isAutoRepeat())
+        return true;
+    if (auto* view = dynamic_cast<ControlView*>(receiver); view && view->KeepsKey(*event))
+        return false;
+    WindowsKey key = TranslateQtKey(*event);
+    if (key.vk != 0) {
+        if (HWND front = FrontWindow()) {
+            PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(key.vk),
+                        KeyData(key, release, event->isAutoRepeat()));
+            if (key.vk == VK_SHIFT)
+                shiftDown_ = !release;
+            Delivered();
+        }
+    }
+    // Alt goes on to Qt as well: pressed and released alone it opens the
+    // menu bar, as on Windows.
+    return key.vk != VK_MENU;
+}
+
+void QtScreen::ReleaseStaleShift() {
+    // Shift released while another program had the keyboard: the key-up
+    // never came, and GetKeyState would report Shift held for ever.
+    if (!shiftDown_ || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier))
+        return;
+    shiftDown_ = false;
+    if (HWND front = FrontWindow()) {
+        WindowsKey shift{VK_SHIFT, static_cast<int>(MapVirtualKeyToScan(VK_SHIFT)), false};
+        PostMessage(front, WM_KEYUP, VK_SHIFT, KeyData(shift, true, false));
+        Delivered();
+    }
+}
+
+bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        TopWindow* top = OurWindowOf(watched);
+        if (!top)
+            return false;
+        return HandleKey(static_cast<QWidget*>(watched), top, static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu: {
+        // A window the window system disabled takes no clicks.
+        TopWindow* top = OurWindowOf(watched);
+        return top && top->InputBlocked();
+    }
+    case QEvent::WindowActivate:
+        if (watched->isWidgetType() && OurWindowOf(watched) == watched)
+            ReleaseStaleShift();
+        return false;
+    default:
+        return false;
+    }
+}
+
+int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
+    // Start-up lean: no platform theme (the windows draw their own look) and
+    // no input method (the calculator's windows take keys, not text).
+    QGuiApplication::setDesktopSettingsAware(false);
+    qputenv("QT_IM_MODULE", "none");
+    int qtArgc = argc;
+    QApplication app(qtArgc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    int result = 0;
+    {
+        QtScreen screen;
+        SetScreen(&screen);
+        // The text already on the desktop clipboard comes in once the
+        // window is up.
+        QTimer::singleShot(100, &screen, [&screen] { screen.ImportClipboard(); });
+        result = body();
+        SetScreen(nullptr);
+    }
     return result;
 }

@@ -1,0 +1,87 @@
+// The Qt screen: the desktop under the window system.
+//
+// Every top-level window and dialog of the window system gets a TopWindow,
+// every control a widget of its kind; the widgets mirror their records at
+// each change the window system reports. The person's input goes back to
+// the window system as it would on Windows: clicks, list selections and
+// typing through the control calls (queued), keys as WM_KEYDOWN and WM_KEYUP
+// posted to the window in front, menu choices through ChooseMenuItem, the
+// close button through the system menu's Close.
+//
+// Qt's event loop runs only inside the window system's waits: WaitForInput
+// (GetMessage with an empty queue) runs it until some input was handed in,
+// PollInput (PeekMessage) lets pending events through without waiting. So
+// the calculator's message loop, its modal dialogs and a running program's
+// pumping drive the desktop as they drive the in-memory screen.
+#pragma once
+
+#include "platform/qt/clipboard_mirror.h"
+#include "platform/qt/input_sink.h"
+#include "platform/screen.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+#include <unordered_map>
+#include <vector>
+
+class ControlView;
+class QKeyEvent;
+class QSocketNotifier;
+class QWidget;
+class TopWindow;
+
+class QtScreen : public QObject, public Screen, public InputSink {
+    Q_OBJECT
+  public:
+    // Needs the QApplication; sets the application's style.
+    QtScreen();
+    ~QtScreen() override;
+
+    // Screen
+    void WindowCreated(HWND hwnd) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, WindowChange what) override;
+    bool WaitForInput() override;
+    void PollInput() override;
+    void Beep() override;
+    void SetClipboardText(const std::string& text) override;
+    bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
+
+    // InputSink
+    void Click(HWND control) override;
+    void Select(HWND listBox, int index) override;
+    void Type(HWND edit, const std::string& text) override;
+    void ChooseMenu(HWND window, int id) override;
+    void Close(HWND window) override;
+
+    // Takes the text that the desktop clipboard held before the start.
+    void ImportClipboard();
+
+    // The Qt window of a top-level window, the widget of a window or control
+    // (nullptr for one the screen does not show).
+    TopWindow* TopOf(HWND hwnd) const;
+    QWidget* WidgetOf(HWND hwnd) const;
+    // How many inputs the person handed in so far.
+    int InputCount() const { return inputs_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event);
+    void ReleaseStaleShift();
+    void DeleteClosedWindows();
+    void Delivered() { ++inputs_; }
+
+    std::unordered_map<HWND, TopWindow*> tops_;
+    std::unordered_map<HWND, ControlView*> controls_;
+    std::vector<QPointer<TopWindow>> closed_; // hidden, deleted at the next wait
+    ClipboardMirror clipboard_;
+    QElapsedTimer sincePoll_;
+    QSocketNotifier* quitNotifier_ = nullptr;
+    int inputs_ = 0;
+    bool shiftDown_ = false; // a Shift key-down was posted without its key-up
+    bool iconSet_ = false;
+};

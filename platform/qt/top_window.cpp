@@ -1,0 +1,244 @@
+#include "platform/qt/top_window.h"
+
+#include "platform/qt/look.h"
+#include "platform/qt/text.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+Qt::WindowFlags FlagsOf(DWORD style, bool owned) {
+    Qt::WindowFlags flags = owned ? Qt::Dialog : Qt::Window;
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return flags | Qt::FramelessWindowHint;
+    // No maximize button and no sizing: the layout is the template's.
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+} // namespace
+
+TopWindow::TopWindow(InputSink* sink, HWND hwnd, TopWindow* owner, bool threeD)
+    : QWidget(owner, FlagsOf(hwnd->style, owner != nullptr)), sink_(sink), hwnd_(hwnd),
+      owner_(owner), threeD_(threeD) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    ApplyLook(this, threeD);
+    setAutoFillBackground(true);
+    if (hwnd->modal)
+        setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+
+    const DialogTemplate* tpl = hwnd->dialogTemplate;
+    QFont font = TemplateFont(tpl);
+    units_ = DialogUnits::Of(font);
+
+    client_ = new QWidget(this);
+    client_->setFont(font);
+    client_->setAutoFillBackground(true);
+    client_->setFixedSize(units_.X(hwnd->dialogRect.right - hwnd->dialogRect.left),
+                          units_.Y(hwnd->dialogRect.bottom - hwnd->dialogRect.top));
+
+    auto* layout = new QVBoxLayout(this);
+    int fw = FrameWidth();
+    layout->setContentsMargins(fw, fw, fw, fw);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (hwnd->menu) {
+        BuildMenuBar();
+        layout->setMenuBar(menuBar_);
+    }
+    layout->addWidget(client_);
+
+    for (HWND c : hwnd->children)
+        controls_.push_back(CreateControlView(sink_, c, units_, client_));
+
+    Mirror(WindowChange::Text);
+    Mirror(WindowChange::Enabled);
+}
+
+TopWindow::~TopWindow() = default;
+
+int TopWindow::FrameWidth() const {
+    DWORD style = hwnd_ ? hwnd_->style : 0;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        return 0; // the desktop draws the frame
+    if ((style & DS_MODALFRAME) || (style & WS_DLGFRAME))
+        return 4;
+    return (style & WS_BORDER) ? 1 : 0;
+}
+
+void TopWindow::BuildMenuBar() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    menuActions_.clear();
+    std::function<void(QWidget*, const std::vector<MenuItem>&)> add =
+        [&](QWidget* into, const std::vector<MenuItem>& items) {
+            for (const MenuItem& item : items) {
+                QAction* action;
+                if (item.flags & MF_POPUP) {
+                    auto* menu = new QMenu(FromAnsi(item.text), into);
+                    action = menu->menuAction();
+                    into->addAction(action);
+                    menuActions_.push_back(action);
+                    add(menu, item.items);
+                    continue;
+                }
+                action = new QAction(into);
+                if (item.flags & MF_SEPARATOR) {
+                    action->setSeparator(true);
+                } else {
+                    int id = item.id;
+                    connect(action, &QAction::triggered, this, [this, id] {
+                        if (hwnd_)
+                            sink_->ChooseMenu(hwnd_, id);
+                    });
+                }
+                into->addAction(action);
+                menuActions_.push_back(action);
+            }
+        };
+    add(menuBar_, hwnd_->menu->items);
+    MirrorMenu();
+}
+
+void TopWindow::MirrorMenu() {
+    if (!menuBar_ || !hwnd_->menu)
+        return;
+    std::size_t next = 0;
+    bool same = true;
+    std::function<void(const std::vector<MenuItem>&)> walk =
+        [&](const std::vector<MenuItem>& items) {
+            for (const MenuItem& item : items) {
+                if (!same || next >= menuActions_.size()) {
+                    same = false;
+                    return;
+                }
+                QAction* action = menuActions_[next++];
+                if (action->isSeparator() != ((item.flags & MF_SEPARATOR) != 0) ||
+                    (action->menu() != nullptr) != ((item.flags & MF_POPUP) != 0)) {
+                    same = false;
+                    return;
+                }
+                if (!(item.flags & MF_SEPARATOR)) {
+                    action->setText(FromAnsi(item.text));
+                    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+                }
+                if (item.flags & MF_POPUP)
+                    walk(item.items);
+            }
+        };
+    walk(hwnd_->menu->items);
+    if (same && next == menuActions_.size())
+        return;
+    // The menu changed its shape: build it again.
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    QMenuBar* old = menuBar_;
+    BuildMenuBar();
+    layout->setMenuBar(menuBar_);
+    menuBar_->show();
+    old->deleteLater();
+}
+
+void TopWindow::Mirror(WindowChange what) {
+    if (!hwnd_)
+        return;
+    switch (what) {
+    case WindowChange::Text:
+        setWindowTitle(FromAnsi(hwnd_->text));
+        break;
+    case WindowChange::Enabled:
+        blocked_ = !hwnd_->enabled;
+        break;
+    case WindowChange::Visible:
+        if (!hwnd_->visible)
+            hide();
+        else if (!shownBefore_)
+            ShowFirstTime();
+        else
+            show();
+        break;
+    case WindowChange::Menu:
+        MirrorMenu();
+        break;
+    case WindowChange::Focus:
+        TakeFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TopWindow::ShowFirstTime() {
+    shownBefore_ = true;
+    if (owner_ && owner_->isVisible()) {
+        // Centred over the owner, inside the owner's screen.
+        layout()->activate();
+        QSize size = sizeHint().expandedTo(minimumSize());
+        QRect over = owner_->geometry();
+        QPoint at(over.center().x() - size.width() / 2, over.center().y() - size.height() / 2);
+        if (QScreen* screen = owner_->screen()) {
+            QRect avail = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), avail.left(),
+                               std::max(avail.left(), avail.right() - size.width())));
+            at.setY(std::clamp(at.y(), avail.top(),
+                               std::max(avail.top(), avail.bottom() - size.height())));
+        }
+        move(at);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TopWindow::TakeFocus() {
+    if (!isVisible())
+        return;
+    if (!isActiveWindow())
+        activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TopWindow::Detach() {
+    hwnd_ = nullptr;
+    for (ControlView* c : controls_)
+        c->Detach();
+}
+
+void TopWindow::closeEvent(QCloseEvent* event) {
+    // The window system decides: the close goes to the window's system menu.
+    event->ignore();
+    if (hwnd_ && !blocked_)
+        sink_->Close(hwnd_);
+}
+
+void TopWindow::paintEvent(QPaintEvent* event) {
+    int fw = FrameWidth();
+    if (fw == 0)
+        return QWidget::paintEvent(event);
+    QPainter p(this);
+    QRect r = rect();
+    p.setPen(Qt::black);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    if (fw > 1) {
+        QRect band = r.adjusted(1, 1, -2, -2);
+        p.fillRect(r.adjusted(1, 1, -1, -1), palette().button());
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(band.topLeft(), band.topRight());
+        p.drawLine(band.topLeft(), band.bottomLeft());
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(band.bottomLeft(), band.bottomRight());
+        p.drawLine(band.topRight(), band.bottomRight());
+    }
+}
