@@ -138,7 +138,10 @@ bool ValidFlag(int n) {
 }
 
 // The tests compare the registers themselves. The comparisons are quiet:
-// with a value that is not a number only "x<>y?" and "x<>0?" hold.
+// with a value that is not a number only "x<>y?" and "x<>0?" hold, and no
+// floating-point exception is raised. The counters raise none either (they
+// leave what is no counter alone), so the tests, isg and dse never leave an
+// error pending for the next line.
 bool TestHolds(int test) {
     Real x = State.Stack[0], y = State.Stack[1];
     switch (test) {
@@ -163,22 +166,11 @@ bool TestHolds(int test) {
     }
 }
 
-// Errors of steps that show no result stay pending in ErrorState: the
-// interpreter ends the program before its next line, and the message comes
-// with the next result.
-template <typename F> bool WithoutResult(F step) {
-    ClearFloatingPointExceptions();
-    bool skip = step();
-    CollectFloatingPointExceptions();
-    return skip;
-}
-
 LineOutcome Counter(const char* line, int length, bool increment) {
     int k = RegisterOperand(line, length, FORMS_LETTER);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    bool skip = WithoutResult([&] { return CounterStep(&State.Variables[k], increment); });
-    return skip ? LineOutcome::SkipNext : LineOutcome::Next;
+    return CounterStep(&State.Variables[k], increment) ? LineOutcome::SkipNext : LineOutcome::Next;
 }
 
 void DisplayMode(HWND hwnd, Word mode, const char* line, int length) {
@@ -263,8 +255,7 @@ LineOutcome CarryOutLine(HWND hwnd, const ProgramCommand& command, const char* l
         return skip ? LineOutcome::SkipNext : LineOutcome::Next;
     }
     case LineAction::Test: {
-        bool holds = WithoutResult([&] { return TestHolds(command.arg); });
-        return holds ? LineOutcome::Next : LineOutcome::SkipNext;
+        return TestHolds(command.arg) ? LineOutcome::Next : LineOutcome::SkipNext;
     }
     case LineAction::Increment:
     case LineAction::Decrement:
