@@ -59,9 +59,12 @@ inline std::string CheckInvariants(const CalcState& s) {
         for (int k = 1; k < pos; ++k)
             if (s.Display[k] == 'E')
                 ++es;
-        if (s.Status[S_EXPONENT] == 0 && es != 0)
+        // In hexadecimal base "E" is also a digit: only an exponent state
+        // without any "E" is wrong there.
+        bool hex = s.Status[S_BASE] == ID_HEX;
+        if (!hex && s.Status[S_EXPONENT] == 0 && es != 0)
             return "exponent letter without exponent state";
-        if (s.Status[S_EXPONENT] != 0 && es != 1)
+        if (s.Status[S_EXPONENT] != 0 && (hex ? es < 1 : es != 1))
             return "exponent state without exactly one exponent letter";
     }
     return {};
