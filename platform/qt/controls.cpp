@@ -189,9 +189,11 @@ class StaticView : public QLabel, public ControlView {
     void Mirror(WindowChange what) override {
         if (what == WindowChange::Text) {
             setText(FromAnsi(hwnd_->text));
+            // The name follows the text; only a text that reads otherwise
+            // (a mnemonic, a symbol) gets a name of its own.
             QString plain = (flags_ & Qt::TextShowMnemonic) ? StripMnemonic(text()) : text();
             QString readable = LabelAccessibleName(plain);
-            setAccessibleName(readable != plain ? readable : QString());
+            setAccessibleName(readable != text() ? readable : QString());
             return;
         }
         ControlView::Mirror(what);

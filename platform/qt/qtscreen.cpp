@@ -3,6 +3,7 @@
 #include "platform/ctl3d.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/file_dialog.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/icon_file.h"
 #include "platform/qt/keymap.h"
 #include "platform/qt/look.h"
@@ -169,10 +170,10 @@ bool QtScreen::WaitForInput() {
 }
 
 void QtScreen::PollInput() {
+    DeleteClosedWindows();
     if (sincePoll_.elapsed() < kPollIntervalMs)
         return;
     sincePoll_.restart();
-    DeleteClosedWindows();
     if (quitNotifier_)
         quitNotifier_->setEnabled(true);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -188,6 +189,15 @@ void QtScreen::SetClipboardText(const std::string& text) {
 
 bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {
     return AskForFile(TopOf(owner), filter, path);
+}
+
+void QtScreen::ShowHelp(const std::string& file, const std::string& page,
+                        const std::string* search) {
+    ShowHelpWindow(file, page, search);
+}
+
+void QtScreen::CloseHelp() {
+    CloseHelpWindow();
 }
 
 void QtScreen::Click(HWND control) {
@@ -238,7 +248,10 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     // Holding a key repeats its key-down only: it stays pushed until released.
     if (release && event->isAutoRepeat())
         return true;
-    if (auto* view = dynamic_cast<ControlView*>(receiver); view && view->KeepsKey(*event))
+    // The edit or list box that has the focus keeps its own keys (also when
+    // it passes them on to its parents unused).
+    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget());
+        view && view->TakesFocus() && view->KeepsKey(*event))
         return false;
     WindowsKey key = TranslateQtKey(*event);
     if (key.vk != 0) {

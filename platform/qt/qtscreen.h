@@ -48,6 +48,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
+    // The help viewer's window (platform/qt/help_window.h).
+    void ShowHelp(const std::string& file, const std::string& page,
+                  const std::string* search) override;
+    void CloseHelp() override;
 
     // InputSink
     void Click(HWND control) override;
