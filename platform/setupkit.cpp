@@ -343,6 +343,10 @@ HWND DialogInFront() {
     return shown.empty() ? nullptr : shown.back().shown.dialog;
 }
 
+HWND HelpDialog() {
+    return IsWindow(Kit().help) ? Kit().help : nullptr;
+}
+
 int ReactivationCount() {
     return Kit().reactivations;
 }

@@ -136,6 +136,9 @@ struct ShownDialog {
 std::vector<ShownDialog> ShownDialogs();
 HWND DialogInFront();
 
+// The help dialog that HDLGSHOWHELP shows, while it is there.
+HWND HelpDialog();
+
 // How often REACTIVATESETUPSCRIPT and HDLGSHOWHELP were called.
 int ReactivationCount();
 int HelpRequestCount();

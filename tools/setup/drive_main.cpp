@@ -31,7 +31,8 @@
 //   activate               the frame window is activated again
 //   close                  closes the frame window from its system menu
 //   freespace BYTES|real   the free space the installer finds
-//   print                  one line of JSON: the dialogs, symbols and counters
+//   print                  one line of JSON: the dialogs, symbols, counters and
+//                          the help dialog's caption
 //   control ID             one line of JSON on control ID
 // MSG is a number or WM_COMMAND, WM_INITDIALOG, WM_ACTIVATE. `print` shows
 // the result of the last send or call.
@@ -89,8 +90,17 @@ class Driver {
             std::size_t p = line.find_first_not_of(" \t");
             if (p == std::string::npos || line[p] == '#')
                 continue;
+            int reactivations = setupkit::ReactivationCount();
+            bool frame = setupkit::FrameWindow() != nullptr;
             if (Execute(line.substr(p)))
                 return true;
+            // A command that acted at once and woke the script, or took the
+            // frame away, ends the wait: an empty message lets it see that.
+            if (setupkit::ReactivationCount() != reactivations ||
+                (frame && !setupkit::FrameWindow())) {
+                PostMessage(nullptr, WM_NULL, 0, 0);
+                return true;
+            }
         }
     }
 
@@ -183,6 +193,8 @@ class Driver {
         o += "}";
         o += ",\"reactivations\":" + std::to_string(setupkit::ReactivationCount());
         o += ",\"help\":" + std::to_string(setupkit::HelpRequestCount());
+        HWND help = setupkit::HelpDialog();
+        o += ",\"helpdialog\":" + (help ? Json(help->text) : std::string("null"));
         o += ",\"result\":" + (result_ ? std::to_string(*result_) : std::string("null"));
         o += ",\"beeps\":" + std::to_string(BeepCount()) + "}";
         std::cout << o << std::endl;
@@ -372,9 +384,11 @@ class Driver {
         if (verb == "activate") {
             if (!args.empty())
                 return Error("activate takes no arguments"), false;
-            if (HWND frame = setupkit::FrameWindow())
-                SendMessage(frame, WM_ACTIVATE, WA_ACTIVE, 0);
-            return false;
+            HWND frame = setupkit::FrameWindow();
+            if (!frame)
+                return false;
+            PostMessage(frame, WM_ACTIVATE, WA_ACTIVE, 0);
+            return true;
         }
         if (verb == "close") {
             if (!args.empty())
