@@ -1,0 +1,290 @@
+// The installer's parts: the destination check, the desktop entry and the
+// copy of the medium.
+#include "tools/setup/desktop_entry.h"
+#include "tools/setup/destination.h"
+#include "tools/setup/install_files.h"
+
+#include "setup_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using setuptest::TempTree;
+using namespace vexsetup;
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::perms Perms(const fs::path& p) {
+    return fs::status(p).permissions() & fs::perms::mask;
+}
+
+// --- DestinationPath ---------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    std::string text;     // the path box's text (Windows ANSI)
+    const char* expected; // nullptr: not valid; "~" stands for the home directory
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Destination : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(Destination, ChecksThePathBoxText) {
+    const PathCase& c = GetParam();
+    TempTree tree("destination");
+    fs::path home = tree.path() / "home";
+    WriteFile(tree.path() / "afile", "x");
+    std::string text = c.text;
+    for (std::size_t p; (p = text.find("$TMP")) != std::string::npos;)
+        text.replace(p, 4, tree.path().string());
+    std::optional<fs::path> got = DestinationPath(text, home);
+    if (!c.expected) {
+        EXPECT_FALSE(got) << *got;
+        return;
+    }
+    ASSERT_TRUE(got);
+    std::string want = c.expected;
+    if (want.rfind("~", 0) == 0)
+        want = home.string() + want.substr(1);
+    for (std::size_t p; (p = want.find("$TMP")) != std::string::npos;)
+        want.replace(p, 4, tree.path().string());
+    EXPECT_EQ(got->string(), want);
+}
+
+const PathCase kPathCases[] = {
+    {"plain", "/opt/vexilo", "/opt/vexilo"},
+    {"with_blanks", "/opt/Vexilo Calc", "/opt/Vexilo Calc"},
+    {"case_kept", "/Opt/VEXILO/Calc", "/Opt/VEXILO/Calc"},
+    {"trailing_slash", "/opt/vexilo/", "/opt/vexilo"},
+    {"dots_resolved", "/opt/./a/../vexilo", "/opt/vexilo"},
+    {"home", "~", "~"},
+    {"under_home", "~/apps/vexilo", "~/apps/vexilo"},
+    {"ansi_letters", "/opt/caf\xe9", "/opt/caf\xc3\xa9"},
+    {"existing_directory", "$TMP", "$TMP"},
+    {"empty", "", nullptr},
+    {"relative", "vexilo", nullptr},
+    {"drive_letter", "C:\\VEXILO", nullptr},
+    {"leading_blank", " /opt/vexilo", nullptr},
+    {"other_users_home", "~ann/vexilo", nullptr},
+    {"tab", "/opt/vex\tilo", nullptr},
+    {"new_line", "/opt/vex\nilo", nullptr},
+    {"name_too_long", "/opt/" + std::string(256, 'n'), nullptr},
+    {"through_a_file", "$TMP/afile/vexilo", nullptr},
+    {"a_file", "$TMP/afile", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Destination, ::testing::ValuesIn(kPathCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DestinationLimits, NameOf255IsValid) {
+    std::string name(255, 'n');
+    std::optional<fs::path> got = DestinationPath("/opt/" + name, "/home/x");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->filename(), name);
+}
+
+TEST(DestinationLimits, ExistingAncestorIsTheDeepestDirectory) {
+    TempTree tree("ancestor");
+    EXPECT_EQ(ExistingAncestor(tree.path() / "a/b/c"), tree.path());
+    EXPECT_EQ(ExistingAncestor(tree.path()), tree.path());
+    EXPECT_EQ(ExistingAncestor("/"), fs::path("/"));
+    EXPECT_TRUE(FreeSpaceOf(tree.path()).has_value());
+}
+
+// --- the desktop entry --------------------------------------------------------
+
+struct ExecCase {
+    const char* name;
+    const char* argument;
+    const char* expected;
+};
+
+void PrintTo(const ExecCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExecQuoting : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(ExecQuoting, QuotesReservedCharacters) {
+    EXPECT_EQ(ExecArgument(GetParam().argument), GetParam().expected);
+}
+
+const ExecCase kExecCases[] = {
+    {"plain", "/usr/bin/vexilo", "/usr/bin/vexilo"},
+    {"blank", "/home/a b/vexilo", "\"/home/a b/vexilo\""},
+    {"percent", "/x/100%/vexilo", "/x/100%%/vexilo"},
+    {"dollar", "/x/$HOME/vexilo", "\"/x/\\$HOME/vexilo\""},
+    {"double_quote", "/x/a\"b", "\"/x/a\\\"b\""},
+    {"backslash", "/x/back\\slash", "\"/x/back\\\\slash\""},
+    {"backquote", "/x/`cmd`", "\"/x/\\`cmd\\`\""},
+    {"single_quote", "/x/it's", "\"/x/it's\""},
+    {"shell_operators", "/x/a;b&c|d", "\"/x/a;b&c|d\""},
+    {"empty", "", "\"\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ExecQuoting, ::testing::ValuesIn(kExecCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DesktopEntryText, StringValuesEscapeBackslashAndBreaks) {
+    EXPECT_EQ(DesktopString("a\\b"), "a\\\\b");
+    EXPECT_EQ(DesktopString("a\nb\tc\rd"), "a\\nb\\tc\\rd");
+    EXPECT_EQ(DesktopString("plain text"), "plain text");
+}
+
+TEST(DesktopEntryText, NamesTheProgramAndIcon) {
+    std::string e = DesktopEntry("/opt/Vexilo Calc/vexilo", "/opt/Vexilo Calc/vexilo.png");
+    EXPECT_EQ(e.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_NE(e.find("\nExec=\"/opt/Vexilo Calc/vexilo\"\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nTryExec=/opt/Vexilo Calc/vexilo\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nIcon=/opt/Vexilo Calc/vexilo.png\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nCategories=Utility;Calculator;\n"), std::string::npos) << e;
+}
+
+// desktop-file-validate accepts the entry for awkward paths, where it is there.
+TEST(DesktopEntryText, ValidatesForAwkwardPaths) {
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    TempTree tree("validate");
+    for (const char* dir :
+         {"/opt/vexilo", "/home/a b/100% $x", "/tmp/q\"uo`te\\s", "/tmp/caf\xc3\xa9"}) {
+        fs::path entry = tree.path() / "com.quorvane.Vexilo.desktop";
+        WriteFile(entry, DesktopEntry(fs::path(dir) / "vexilo", fs::path(dir) / "vexilo.png"));
+        std::string cmd = "desktop-file-validate '" + entry.string() + "' >&2";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << dir << "\n" << ReadFile(entry);
+    }
+}
+
+TEST(DesktopEntryFile, WrittenWholeIntoNewPrivateDirectories) {
+    TempTree tree("entry");
+    fs::path apps = tree.path() / "data/applications";
+    std::string error;
+    ASSERT_TRUE(WriteDesktopEntry(apps, "[Desktop Entry]\n", error)) << error;
+    EXPECT_EQ(ReadFile(apps / kDesktopEntryName), "[Desktop Entry]\n");
+    EXPECT_EQ(Perms(apps), fs::perms::owner_all);
+    EXPECT_EQ(Perms(tree.path() / "data"), fs::perms::owner_all);
+    EXPECT_EQ(Perms(apps / kDesktopEntryName), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+    // A second write replaces the first; nothing is left beside it.
+    ASSERT_TRUE(WriteDesktopEntry(apps, "[Desktop Entry]\nName=x\n", error)) << error;
+    EXPECT_EQ(ReadFile(apps / kDesktopEntryName), "[Desktop Entry]\nName=x\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(apps), fs::directory_iterator()), 1);
+}
+
+TEST(DesktopEntryFile, FailsWhereTheDirectoryIsAFile) {
+    TempTree tree("entry-file");
+    WriteFile(tree.path() / "data", "x");
+    std::string error;
+    EXPECT_FALSE(WriteDesktopEntry(tree.path() / "data/applications", "x", error));
+    EXPECT_NE(error.find("data"), std::string::npos) << error;
+}
+
+// --- the medium and the copy ---------------------------------------------------
+
+// A medium like the build tree: two programs, an icon, help pages.
+const std::string kProgram = "#!/bin/sh\necho calculator\n";
+const std::string kDriver = "#!/bin/sh\necho driver\n";
+const std::string kPng = "PNG", kContents = "<p>contents</p>", kKeys = "<p>keys</p>";
+
+void MakeMedium(const fs::path& root, bool png = true) {
+    WriteFile(root / "bin/vexilo", kProgram);
+    WriteFile(root / "bin/vexilo-drive", kDriver);
+    if (png)
+        WriteFile(root / "share/icons/hicolor/32x32/apps/vexilo.png", kPng);
+    WriteFile(root / "share/vexilo/vexilo.ico", "ICO!");
+    WriteFile(root / "share/vexilo/help/contents.html", kContents);
+    WriteFile(root / "share/vexilo/help/keys/keypad.html", kKeys);
+}
+
+std::vector<std::string> Targets(const Medium& m) {
+    std::vector<std::string> out;
+    for (const MediumFile& f : m.files)
+        out.push_back(f.target.string());
+    return out;
+}
+
+TEST(MediumFiles, ListsProgramsIconAndHelpPages) {
+    TempTree tree("medium");
+    MakeMedium(tree.path() / "m");
+    std::string error;
+    std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(Targets(*m),
+              (std::vector<std::string>{"vexilo", "vexilo-drive", "vexilo.png",
+                                        "help/contents.html", "help/keys/keypad.html"}));
+    EXPECT_EQ(m->bytes,
+              kProgram.size() + kDriver.size() + kPng.size() + kContents.size() + kKeys.size());
+    EXPECT_TRUE(m->files[0].executable);
+    EXPECT_FALSE(m->files[2].executable);
+    EXPECT_EQ(InstalledIcon(*m), fs::path("vexilo.png"));
+}
+
+TEST(MediumFiles, TakesTheIconFileWithoutThePng) {
+    TempTree tree("medium-ico");
+    MakeMedium(tree.path() / "m", false);
+    std::string error;
+    std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(InstalledIcon(*m), fs::path("vexilo.ico"));
+}
+
+TEST(MediumFiles, MissingProgramIsAnError) {
+    TempTree tree("medium-missing");
+    MakeMedium(tree.path() / "m");
+    fs::remove(tree.path() / "m/bin/vexilo-drive");
+    std::string error;
+    EXPECT_FALSE(ReadMedium(tree.path() / "m", error));
+    EXPECT_NE(error.find("vexilo-drive"), std::string::npos) << error;
+}
+
+TEST(MediumFiles, CopiesWithTheirPermissionsAndReplacesOldFiles) {
+    TempTree tree("copy");
+    MakeMedium(tree.path() / "m");
+    std::string error;
+    std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
+    ASSERT_TRUE(m) << error;
+    fs::path dest = tree.path() / "dest dir/sub";
+    WriteFile(dest / "vexilo", "old");
+    ASSERT_TRUE(CopyMedium(*m, dest, error)) << error;
+    EXPECT_EQ(ReadFile(dest / "vexilo"), "#!/bin/sh\necho calculator\n");
+    EXPECT_EQ(ReadFile(dest / "help/keys/keypad.html"), "<p>keys</p>");
+    fs::perms program = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+    EXPECT_EQ(Perms(dest / "vexilo"), program);
+    EXPECT_EQ(Perms(dest / "vexilo-drive"), program);
+    EXPECT_EQ(Perms(dest / "vexilo.png"), fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::others_read);
+    // No temporary file is left behind.
+    for (auto& e : fs::recursive_directory_iterator(dest))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+TEST(MediumFiles, CopyFailsWhereADirectoryIsInTheWay) {
+    TempTree tree("copy-blocked");
+    MakeMedium(tree.path() / "m");
+    std::string error;
+    std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
+    ASSERT_TRUE(m) << error;
+    fs::create_directories(tree.path() / "dest/vexilo-drive/inside");
+    EXPECT_FALSE(CopyMedium(*m, tree.path() / "dest", error));
+    EXPECT_NE(error.find("vexilo-drive"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(tree.path() / "dest/vexilo-drive/inside"));
+}
+
+} // namespace
