@@ -4,79 +4,88 @@
 // Registers are written with "%.17LG" (three-digit exponents), so every
 // register comes back rounded to 17 significant digits. Values that are not
 // finite are written as that format prints them ("INF", "-INF", "NAN",
-// "-NAN") and read back by the same decimal conversion, which takes those
-// words. The variable keys end in a blank ("a ", "ii ", "(i) "), which the
-// file keeps ("a =2.5"); the profile calls compare keys without their
-// blanks, so "a=2.5" written by hand is found as well.
+// "-NAN") and read back as such; every other value is read with the
+// calculator's decimal conversion (ReadDecimal). The variable keys end in a
+// blank ("a ", "ii ", "(i) "), which the file keeps ("a =2.5"); the profile
+// calls compare keys without their blanks, so "a=2.5" written by hand is
+// found as well.
 #include "shell/shell.h"
 
 #include "calc/format_text.h"
 #include "platform/profile.h"
 
-#include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
+#include <limits>
+#include <strings.h>
 
 namespace {
 
-constexpr const char *kFile = "vexilo.ini";
+constexpr const char* kFile = "vexilo.ini";
 constexpr int kReadSize = 50; // every value is read into 50 characters
 constexpr int kTextSize = 52; // key names and formatted values
 
-constexpr const char *kDisplaySection = "Display Buffer";
-constexpr const char *kStackSection = "Stack Registers";
-constexpr const char *kStatSection = "Statistics Registers";
-constexpr const char *kVariablesSection = "Variables Registers";
-constexpr const char *kStatusSection = "Status Flags";
-constexpr const char *kFlagsSection = "Program Flags";
-constexpr const char *kKeystrokeSection = "Keystroke Buffer";
+constexpr const char* kDisplaySection = "Display Buffer";
+constexpr const char* kStackSection = "Stack Registers";
+constexpr const char* kStatSection = "Statistics Registers";
+constexpr const char* kVariablesSection = "Variables Registers";
+constexpr const char* kStatusSection = "Status Flags";
+constexpr const char* kFlagsSection = "Program Flags";
+constexpr const char* kKeystrokeSection = "Keystroke Buffer";
 
 constexpr int kSavedVariables = 28; // a to z, i, "(i)"
 constexpr int kSavedStatus = 20;    // written: words 0 to 19
 constexpr int kLoadedStatus = 14;   // read back: words 0 to 13
 
 // The key of variable slot i: "a " to "z ", "ii ", "(i) ".
-void VariableKey(char *key, int i) {
+void VariableKey(char* key, int i) {
     if (i < 26)
         std::snprintf(key, kTextSize, "%c ", 'a' + i);
     else
         std::snprintf(key, kTextSize, "%s ", i == 26 ? "ii" : "(i)");
 }
 
-// The standard decimal conversion, in the C locale whatever locale the
-// desktop set, and without leaving an error number behind for the math
-// routines' error check.
-Real ToReal(const char *text) {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    int saved = errno;
-    Real v = c ? strtold_l(text, nullptr, c) : std::strtold(text, nullptr);
-    errno = saved;
-    return v;
+// The decimal conversion of the calculator's display line; and the words
+// that "%.17LG" writes for values that are not finite, in any case, with an
+// optional sign: "INF" (or "INFINITY") and "NAN".
+Real ToReal(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (strncasecmp(p, "inf", 3) == 0) {
+        Real inf = std::numeric_limits<Real>::infinity();
+        return negative ? -inf : inf;
+    }
+    if (strncasecmp(p, "nan", 3) == 0) {
+        Real nan = std::numeric_limits<Real>::quiet_NaN();
+        return negative ? -nan : nan;
+    }
+    return ReadDecimal(text, std::strlen(text));
 }
 
-Real ReadReal(const char *section, const char *key, const char *def) {
+Real ReadReal(const char* section, const char* key, const char* def) {
     char text[kReadSize];
     GetPrivateProfileString(section, key, def, text, sizeof text, kFile);
     return ToReal(text);
 }
 
-void WriteReal(const char *section, const char *key, Real v) {
+void WriteReal(const char* section, const char* key, Real v) {
     char text[kTextSize];
     FormatReal(text, sizeof text, "%.17LG", v);
     WritePrivateProfileString(section, key, text, kFile);
 }
 
-void WriteWord(const char *section, const char *key, Word w) {
+void WriteWord(const char* section, const char* key, Word w) {
     char text[kTextSize];
     std::snprintf(text, sizeof text, "%i", static_cast<int>(w));
     WritePrivateProfileString(section, key, text, kFile);
 }
 
 // A text of the record, at most size - 1 characters, terminated.
-void WriteText(const char *section, const char *key, const char *text, std::size_t size) {
+void WriteText(const char* section, const char* key, const char* text, std::size_t size) {
     char copy[kTextSize];
     std::size_t n = strnlen(text, std::min(size, sizeof copy - 1));
     std::memcpy(copy, text, n);
@@ -104,8 +113,8 @@ int EntryLimit(Word base) {
 // the limits still allow fit. An entry position of 0 (not yet set) is made 1
 // by the first activation of the window. A file the calculator wrote always
 // passes.
-bool EntryFits(const CalcState *state) {
-    const Word *s = state->Status;
+bool EntryFits(const CalcState* state) {
+    const Word* s = state->Status;
     int pos = s[S_ENTRYPOS], exponent = s[S_EXPONENT];
     if (pos == 0) {
         // The first activation makes it 1 and ends any exponent.
@@ -123,7 +132,7 @@ bool EntryFits(const CalcState *state) {
 }
 
 // The status words of a start without a usable last-key text.
-void ApplyDefaults(Word *s) {
+void ApplyDefaults(Word* s) {
     s[S_DIGITS] = 6;
     s[S_ANGLE] = ID_DEGREES;
     s[S_DISPMODE] = ID_ALL;
@@ -136,7 +145,7 @@ void ApplyDefaults(Word *s) {
 
 } // namespace
 
-void LoadState(CalcState *state) {
+void LoadState(CalcState* state) {
     char key[kTextSize];
     char text[kReadSize];
 
@@ -186,7 +195,7 @@ void LoadState(CalcState *state) {
     }
 }
 
-void SaveState(const CalcState *state) {
+void SaveState(const CalcState* state) {
     char key[kTextSize];
 
     WriteText(kDisplaySection, "Display", state->Display, sizeof state->Display);

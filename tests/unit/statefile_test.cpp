@@ -363,6 +363,7 @@ TEST_F(StateFileTest, DamagedFilesStartWithTheDefaultsAndConversions) {
         {"number then garbage", "[Stack Registers]\nStack[0]=12.5xyz\n" + keep, 12.5L, " 0", 1},
         {"beyond the range", "[Stack Registers]\nStack[0]=1E99999\n" + keep,
          std::numeric_limits<Real>::infinity(), " 0", 1},
+        {"hexadecimal is not decimal", "[Stack Registers]\nStack[0]=0x10\n" + keep, 0, " 0", 1},
         {"below the range", "[Stack Registers]\nStack[0]=1E-99999\n" + keep, 0, " 0", 1},
         {"lower-case inf", "[Stack Registers]\nStack[0]=-inf\n" + keep,
          -std::numeric_limits<Real>::infinity(), " 0", 1},
