@@ -142,6 +142,11 @@ void DestroyTree(HWND hwnd) {
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     for (HWND child : hwnd->children)
         if (winsys::Live(child)) {
+            // A child dialog (an installer's) takes its own controls with it.
+            if (!child->children.empty()) {
+                DestroyTree(child);
+                continue;
+            }
             SendMessage(child, WM_DESTROY, 0, 0);
             child->destroyed = true;
             LiveWindows().erase(child);

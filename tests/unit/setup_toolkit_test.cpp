@@ -1,6 +1,8 @@
 // The setup toolkit stand-in's symbol table, as a dialog library calls it.
 #include "platform/setupkit.h"
 
+#include "platform/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -108,6 +110,43 @@ TEST_F(SetupToolkit, NoDialogWithoutALibrary) {
     EXPECT_NE(error.find("libinstdlgs.so"), std::string::npos) << error;
     EXPECT_EQ(setupkit::StartDialog(100, "FINFODLGPROC"), nullptr);
     EXPECT_EQ(setupkit::DialogInFront(), nullptr);
+}
+
+// A child dialog inside the frame window, with an edit box.
+const DialogItemTemplate kChildItems[] = {
+    {"EDIT", "", 427, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100, 12},
+};
+const DialogTemplate kChildDialogs[] = {
+    {300, WS_CHILD | WS_CAPTION, 10, 10, 200, 100, "Child", nullptr, 0, nullptr, 0, kChildItems, 1},
+};
+const ResourceTable kChildResources = {
+    "SETUPTOOLKITTEST", "", kChildDialogs, 1, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
+
+BOOL TakeDefaultFocus(HWND, UINT msg, WPARAM, LPARAM) {
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(SetupToolkit, DestroyingTheFrameTakesItsDialogsControls) {
+    HWND frame = setupkit::CreateFrameWindow("Vexilo Setup");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(setupkit::FrameWindow(), frame);
+    HWND dlg = CreateDialogParam(RegisterModule(&kChildResources), 300, frame, TakeDefaultFocus, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND edit = GetDlgItem(dlg, 427);
+    EXPECT_EQ(GetParent(dlg), frame);
+    EXPECT_EQ(GetFocus(), edit);
+
+    DestroyWindow(frame);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(setupkit::FrameWindow(), nullptr);
+    // The frame's WM_DESTROY posted the quit message: take it, so that the
+    // tests after this one start with an empty queue.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        ;
 }
 
 } // namespace
