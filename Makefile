@@ -41,6 +41,8 @@ test-sanitize: deps
 
 # Each libFuzzer target for FUZZ_SECONDS, one after the other, growing its
 # corpus in $(FUZZ_BUILD)/corpus/NAME from the seeds in tests/fuzz/corpus/NAME.
+# A target's dictionary (tests/fuzz/NAME.dict) and extra options
+# (tests/fuzz/NAME.options, such as -max_len) are used when present.
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@if [ ! -f $(FUZZ_BUILD)/build.ninja ]; then \
@@ -52,7 +54,10 @@ fuzz:
 	  name=$$(basename $$f | sed 's/^fuzz_//'); \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  extra=""; \
+	  if [ -f tests/fuzz/$$name.dict ]; then extra="-dict=tests/fuzz/$$name.dict"; fi; \
+	  if [ -f tests/fuzz/$$name.options ]; then extra="$$extra $$(cat tests/fuzz/$$name.options)"; fi; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$extra \
 	    $(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name; \
 	done
 
