@@ -19,27 +19,35 @@ void ClipboardMirror::Put(const std::string& ansiText) {
     putting_ = false;
 }
 
+namespace {
+
+// The desktop clipboard's text in Windows ANSI; false when it holds none.
+// (Asking for the list of formats instead would load Qt's image plugins.)
+bool DesktopText(std::string& text) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    QString t = data ? data->text() : QString();
+    if (t.isEmpty())
+        return false;
+    text = ToAnsi(t);
+    return true;
+}
+
+} // namespace
+
 void ClipboardMirror::Import() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->ownsClipboard())
-        return;
-    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    if (!data || data->formats().isEmpty())
-        return; // nothing there: the window system's clipboard stays empty
-    OnChanged();
+    std::string text;
+    if (QGuiApplication::clipboard()->ownsClipboard() || !DesktopText(text))
+        return; // without text there is nothing to paste: the clipboard stays empty
+    ClipboardSetFromOutside(&text);
+    if (changed_)
+        changed_();
 }
 
 void ClipboardMirror::OnChanged() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (putting_ || clipboard->ownsClipboard())
+    if (putting_ || QGuiApplication::clipboard()->ownsClipboard())
         return;
-    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    if (data && data->hasText()) {
-        std::string text = ToAnsi(data->text());
-        ClipboardSetFromOutside(&text);
-    } else {
-        ClipboardSetFromOutside(nullptr);
-    }
+    std::string text;
+    ClipboardSetFromOutside(DesktopText(text) ? &text : nullptr);
     if (changed_)
         changed_();
 }

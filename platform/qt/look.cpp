@@ -1,6 +1,8 @@
 #include "platform/qt/look.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -119,6 +121,28 @@ void LookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o, Q
     default:
         return QProxyStyle::drawPrimitive(element, o, p, widget);
     }
+}
+
+QIcon LookStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                              const QWidget* widget) const {
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    QPixmap chevron(8, 8);
+    chevron.fill(Qt::transparent);
+    QPainter p(&chevron);
+    p.setPen(Qt::black);
+    for (int x0 : {0, 4})
+        for (int i = 0; i < 3; ++i) {
+            if (icon == SP_ToolBarHorizontalExtensionButton) {
+                p.drawLine(x0 + i, 1 + i, x0 + i, 1 + i);
+                p.drawLine(x0 + i, 7 - i, x0 + i, 7 - i);
+            } else {
+                p.drawLine(1 + i, x0 + i, 1 + i, x0 + i);
+                p.drawLine(7 - i, x0 + i, 7 - i, x0 + i);
+            }
+        }
+    p.end();
+    return QIcon(chevron);
 }
 
 int LookStyle::styleHint(StyleHint hint, const QStyleOption* o, const QWidget* widget,
