@@ -2,7 +2,8 @@
 // checks their expectations. A script is a driver script (the driver skips
 // every line that starts with "#"), with these lines added:
 //
-//   #> KEY JSON        the last `print` or `control` output has KEY = JSON;
+//   #> KEY JSON        the last output (print, control, template, icon,
+//                      bitmap) has KEY = JSON;
 //                      KEY is a path: symbols.DLGEVENT, selection[0]; a
 //                      missing key is null
 //   #! mode install    runs the installer (the default: --dialogs)
@@ -110,7 +111,8 @@ Script Parse(const fs::path& file) {
         }
         s.input += line + "\n";
         std::string verb = Split(t).first;
-        if (verb == "print" || verb == "control")
+        if (verb == "print" || verb == "control" || verb == "template" || verb == "icon" ||
+            verb == "bitmap")
             s.outputs.emplace_back();
     }
     return s;

@@ -34,6 +34,9 @@
 //   print                  one line of JSON: the dialogs, symbols, counters and
 //                          the help dialog's caption
 //   control ID             one line of JSON on control ID
+//   template N, icon N, bitmap N   one line of JSON on that resource of the
+//                          library: a template's items, an icon's images
+//                          (width, height, colours, bits), a bitmap's size
 // MSG is a number or WM_COMMAND, WM_INITDIALOG, WM_ACTIVATE. `print` shows
 // the result of the last send or call.
 #include "platform/ansi.h"
@@ -213,6 +216,73 @@ class Driver {
         std::cout << o << "}" << std::endl;
     }
 
+    // The resources of the library: a template as data, an icon's images, a
+    // bitmap's size.
+    void PrintTemplate(const DialogTemplate& t) {
+        nlohmann::json items = nlohmann::json::array();
+        for (std::size_t i = 0; i < t.itemCount; ++i) {
+            const DialogItemTemplate& it = t.items[i];
+            items.push_back({{"class", it.className},
+                             {"id", it.id},
+                             {"text", AnsiToUtf8(it.text ? it.text : "")},
+                             {"style", it.style},
+                             {"rect", {it.x, it.y, it.cx, it.cy}}});
+        }
+        nlohmann::json j = {{"id", t.id},
+                            {"caption", AnsiToUtf8(t.caption ? t.caption : "")},
+                            {"style", t.style},
+                            {"rect", {t.x, t.y, t.cx, t.cy}},
+                            {"font", t.fontName ? t.fontName : ""},
+                            {"fontSize", t.fontSize},
+                            {"items", items}};
+        std::cout << j.dump() << std::endl;
+    }
+
+    static unsigned Word(const unsigned char* p) { return p[0] | (p[1] << 8u); }
+    static unsigned long Long(const unsigned char* p) {
+        return Word(p) | (static_cast<unsigned long>(Word(p + 2)) << 16u);
+    }
+
+    // An icon file's directory: each image's width, height, colours and bits.
+    void PrintIcon(const BinaryResource& r) {
+        nlohmann::json images = nlohmann::json::array();
+        unsigned count = r.size >= 6 ? Word(r.data + 4) : 0;
+        for (unsigned i = 0; i < count && 6 + 16 * (i + 1) <= r.size; ++i) {
+            const unsigned char* e = r.data + 6 + 16 * i;
+            images.push_back({e[0] ? e[0] : 256, e[1] ? e[1] : 256, e[2], Word(e + 6)});
+        }
+        std::cout << nlohmann::json({{"id", r.id}, {"images", images}}).dump() << std::endl;
+    }
+
+    // A bitmap file's size and colour depth.
+    void PrintBitmap(const BinaryResource& r) {
+        nlohmann::json j = {{"id", r.id}};
+        if (r.size >= 30 && r.data[0] == 'B' && r.data[1] == 'M') {
+            j["width"] = Long(r.data + 18);
+            j["height"] = Long(r.data + 22);
+            j["bits"] = Word(r.data + 28);
+        }
+        std::cout << j.dump() << std::endl;
+    }
+
+    bool Resource(const std::string& verb, const std::vector<std::string>& args) {
+        long id = 0;
+        if (args.size() != 1 || !ParseNumber(args[0], id))
+            return Error(verb + " needs a resource number"), false;
+        HINSTANCE lib = setupkit::DialogLibrary();
+        int n = static_cast<int>(id);
+        if (verb == "template") {
+            if (const DialogTemplate* t = FindDialogTemplate(lib, n))
+                return PrintTemplate(*t), false;
+        } else if (verb == "icon") {
+            if (const BinaryResource* r = FindIcon(lib, n))
+                return PrintIcon(*r), false;
+        } else if (const BinaryResource* r = FindBitmap(lib, n)) {
+            return PrintBitmap(*r), false;
+        }
+        return Error("the library has no " + verb + " " + args[0]), false;
+    }
+
     // A dialog template: N of the library, or driver:N of the driver's own.
     bool ParseTemplate(const std::string& s, long& id, HINSTANCE& module) {
         module = nullptr;
@@ -295,6 +365,8 @@ class Driver {
                 PrintControl(c);
             return false;
         }
+        if (verb == "template" || verb == "icon" || verb == "bitmap")
+            return Resource(verb, args);
         if (verb == "show")
             return Show(args);
         if (verb == "pop") {
