@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils
+  x11-xkb-utils imagemagick
   desktop-file-utils appstream
 )
 
@@ -15,6 +16,9 @@ packages=(
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    # `install-deps.sh bench` brings the calculators that bench/startup.sh
+    # starts beside ours.
+    bench) packages+=(x11-apps free42-nologo) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

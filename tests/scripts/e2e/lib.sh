@@ -149,7 +149,7 @@ e2e_click_in() {
 # e2e_keys KEY...: types keys (xdotool key names) into the window that has
 # the focus.
 e2e_keys() {
-    xdotool key --clearmodifiers --delay 15 "$@"
+    xdotool key --delay 15 "$@"
 }
 
 e2e_clipboard() {
@@ -237,4 +237,20 @@ e2e_dark_share() {
     e2e_shot "$shot"
     convert "$shot" -crop "$((w - 8))x$((h - 8))+$((x + 4))+$((E2E_H - ch + y + 4))" +repage \
         -colorspace gray -negate -threshold 75% -format '%[fx:mean]' info:
+}
+
+# e2e_crop ID FILE: a picture of the main window's control ID alone.
+e2e_crop() {
+    local x y w h cw ch shot=$E2E_TMP/crop.png
+    read -r x y w h < <(e2e_rect main "$1")
+    read -r cw ch < <(e2e_client_size main)
+    e2e_shot "$shot"
+    convert "$shot" -crop "${w}x${h}+${x}+$((E2E_H - ch + y))" +repage "$2"
+}
+
+# e2e_same_picture A B: whether two pictures have the same pixels.
+e2e_same_picture() {
+    local diff
+    diff=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [ "$diff" = 0 ]
 }

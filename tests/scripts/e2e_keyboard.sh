@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The keyboard as a person uses it, on a real X server: a held key only
+# keeps its button pushed and acts once when released; the shifted and
+# punctuation keys of the US layout; the numeric keypad with and without
+# Num Lock; the menu opened with Alt leaves no key pressed; other layouts
+# reach the keys through their positions (scan codes).
+source "$(dirname "$0")/e2e/lib.sh"
+
+e2e_start_x
+setxkbmap -layout us 2>/dev/null || true
+e2e_start_vexilo
+
+# Holding 7: pushed while held (the X server repeats it), nothing typed yet;
+# released: one 7.
+shots=no
+if e2e_have_shots; then shots=yes; fi
+[ $shots = yes ] && e2e_crop 55 "$E2E_TMP/seven-up.png"
+xdotool keydown 7
+sleep 0.7
+if [ $shots = yes ]; then
+    e2e_crop 55 "$E2E_TMP/seven-held.png"
+    ! e2e_same_picture "$E2E_TMP/seven-up.png" "$E2E_TMP/seven-held.png" ||
+        e2e_fail "the 7 button should be drawn pushed while the key is held"
+    echo "ok: the held key's button is pushed"
+fi
+e2e_expect_x 0
+xdotool keyup 7
+e2e_expect_x 7
+if [ $shots = yes ]; then
+    e2e_crop 55 "$E2E_TMP/seven-released.png"
+    e2e_same_picture "$E2E_TMP/seven-up.png" "$E2E_TMP/seven-released.png" ||
+        e2e_fail "the 7 button should be released with the key"
+    echo "ok: the released key's button is up"
+fi
+
+# Shift held across the key: Shift+= is +, Shift+8 is X; / divides, -
+# subtracts, . is the point.
+e2e_keys Return 5
+xdotool keydown Shift_L key equal keyup Shift_L
+e2e_expect_x 12
+e2e_keys 4
+xdotool keydown Shift_L key 8 keyup Shift_L
+e2e_expect_x 48
+e2e_keys 1 period 5 slash
+e2e_expect_x 32
+e2e_keys 2 minus
+e2e_expect_x 30
+
+# The numeric keypad with Num Lock: digits, the point, its operators and
+# its Enter. (The keys are named by their Num Lock-off symbols so that
+# xdotool leaves Num Lock alone; with Num Lock on they are the digits.)
+xdotool key Num_Lock
+e2e_keys KP_End KP_Down KP_Enter KP_Next KP_Add
+e2e_expect_x 15
+e2e_keys KP_Left KP_Delete KP_Begin KP_Multiply KP_Up KP_Divide KP_Down KP_Subtract
+e2e_expect_x 6.4375
+# Without Num Lock they are cursor keys, which the calculator does not take
+# (the + still adds y, 30).
+xdotool key Num_Lock
+e2e_keys KP_End KP_Down KP_Add
+e2e_expect_x 36.4375
+
+# Alt+E opens the Edit menu from the keyboard; Escape twice closes it and
+# leaves the menu bar. No key stays pushed, and typing works again.
+[ $shots = yes ] && e2e_crop 69 "$E2E_TMP/e-up.png"
+xdotool key alt+e
+e2e_poll 5 sh -c "[ \$(xdotool search --onlyvisible --class vexilo | wc -l) -ge 2 ]" ||
+    e2e_fail "Alt+E did not open the Edit menu"
+echo "ok: Alt+E opened the Edit menu"
+e2e_keys Escape Escape
+e2e_poll 5 sh -c "[ \$(xdotool search --onlyvisible --class vexilo | wc -l) -eq 1 ]" ||
+    e2e_fail "Escape did not close the Edit menu"
+if [ $shots = yes ]; then
+    e2e_crop 69 "$E2E_TMP/e-after.png"
+    e2e_same_picture "$E2E_TMP/e-up.png" "$E2E_TMP/e-after.png" ||
+        e2e_fail "the E button stays pushed after the menu"
+    echo "ok: no key pushed after the menu"
+fi
+e2e_keys 9 Return
+e2e_expect_x 9
+# Alt+E, then P chooses Copy.
+e2e_keys 2 5
+printf 'e2e-sentinel' | xclip -selection clipboard -i
+xdotool key alt+e
+e2e_poll 5 sh -c "[ \$(xdotool search --onlyvisible --class vexilo | wc -l) -ge 2 ]" ||
+    e2e_fail "Alt+E did not open the Edit menu"
+e2e_keys p
+e2e_poll 5 e2e_clipboard_is 25 || e2e_fail "Edit, Copy gave '$(e2e_clipboard)'"
+echo "ok: Edit, Copy from the keyboard"
+e2e_keys KP_Add
+e2e_expect_x 34
+
+# German layout: the letters are the layout's (the key marked Y is y^x),
+# the digits keep their places, Shift with the 8 key (marked "(") is X.
+if setxkbmap -layout de 2>/dev/null; then
+    e2e_keys 6 Return 7
+    xdotool keydown Shift_L key 8 keyup Shift_L
+    e2e_expect_x 42
+    e2e_keys 2 Return 1 0 y
+    e2e_expect_x 1024
+    # French layout: the digit row without Shift types digits by position.
+    setxkbmap -layout fr
+    e2e_keys ampersand eacute Return egrave KP_Add
+    e2e_expect_x 19
+    setxkbmap -layout us
+else
+    echo "SKIPPED: other layouts (setxkbmap cannot load them)"
+fi
