@@ -318,6 +318,9 @@ std::optional<std::string> RunDialog(int templateId, const char* procName, int h
 
 void PopDialogs(int count) {
     std::vector<ShownEntry>& shown = Shown();
+    // The help shown for the dialog in front goes with it.
+    if (count != 0 && !shown.empty() && IsWindow(Kit().help))
+        DestroyWindow(Kit().help);
     while (count != 0 && !shown.empty()) {
         HWND dlg = shown.back().shown.dialog;
         shown.pop_back();
@@ -325,8 +328,6 @@ void PopDialogs(int count) {
         if (count > 0)
             --count;
     }
-    if (IsWindow(Kit().help) && shown.empty())
-        DestroyWindow(Kit().help);
     if (!shown.empty())
         EnableWindow(shown.back().shown.dialog, TRUE);
 }

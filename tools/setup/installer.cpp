@@ -16,7 +16,6 @@
 
 namespace fs = std::filesystem;
 using setupkit::PopDialogs;
-using setupkit::RunDialog;
 
 namespace vexsetup {
 
@@ -66,7 +65,17 @@ class Installer {
   private:
     // A dialog that ends the wait; nullopt means the frame is gone.
     std::optional<std::string> Show(int templateId, const char* procName) {
-        std::optional<std::string> event = RunDialog(templateId, procName);
+        if (!setupkit::StartDialog(templateId, procName)) {
+            if (setupkit::FrameWindow()) {
+                std::cerr << "vexilo-setup: dialog " << templateId << " with " << procName
+                          << " cannot be shown\n";
+                result_ = SetupResult::Failed;
+            } else {
+                result_ = SetupResult::Aborted;
+            }
+            return std::nullopt;
+        }
+        std::optional<std::string> event = setupkit::WaitForScript();
         if (!event)
             result_ = SetupResult::Aborted;
         return event;
