@@ -5,8 +5,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 if [ ! -x "$build/bin/vexilo" ]; then
-  echo "SKIP: no desktop program in $build (built without Qt)"
-  exit 0
+  echo "SKIPPED: no desktop program in $build (built without Qt)"
+  exit 77
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
