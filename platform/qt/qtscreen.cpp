@@ -40,6 +40,12 @@ TopWindow* OurWindowOf(QObject* obj) {
     return nullptr;
 }
 
+// No event loop of Qt's own runs (exec), so the objects that Qt widgets
+// hand to deleteLater outside an event are deleted here.
+void DeleteLaterObjects() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 QtScreen::QtScreen() : clipboard_([this] { Delivered(); }) {
@@ -161,6 +167,7 @@ void QtScreen::DeleteClosedWindows() {
 
 bool QtScreen::WaitForInput() {
     DeleteClosedWindows();
+    DeleteLaterObjects();
     if (quitNotifier_)
         quitNotifier_->setEnabled(true);
     const int before = inputs_;
@@ -174,6 +181,7 @@ void QtScreen::PollInput() {
     if (sincePoll_.elapsed() < kPollIntervalMs)
         return;
     sincePoll_.restart();
+    DeleteLaterObjects();
     if (quitNotifier_)
         quitNotifier_->setEnabled(true);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -313,6 +321,10 @@ int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
     // no input method (the calculator's windows take keys, not text).
     QGuiApplication::setDesktopSettingsAware(false);
     qputenv("QT_IM_MODULE", "none");
+    // X11 (also through XWayland on a Wayland desktop) before native Wayland,
+    // where a program cannot open its dialogs centred over its window.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     int qtArgc = argc;
     QApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);
