@@ -1,8 +1,11 @@
 // Fuzz target: any bytes as the state file. Loading must not crash, and the
 // state saved from what was loaded must load back the same (the round trip
-// is stable).
+// is stable). Registers are saved with 17 significant digits, so a value
+// read from more digits comes back rounded once: registers are the same when
+// their saved texts are.
 #include "harness.h"
 
+#include "calc/format_text.h"
 #include "shell/shell.h"
 
 #include <cmath>
@@ -11,7 +14,14 @@
 
 namespace {
 
-bool SameReal(Real a, Real b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool SameReal(Real a, Real b) {
+    if ((std::isnan(a) && std::isnan(b)) || a == b)
+        return true;
+    char ta[kDisplaySize], tb[kDisplaySize];
+    FormatReal(ta, sizeof ta, "%.17LG", a);
+    FormatReal(tb, sizeof tb, "%.17LG", b);
+    return std::strcmp(ta, tb) == 0;
+}
 
 void Compare(const CalcState& a, const CalcState& b) {
     if (std::strncmp(a.Display, b.Display, kDisplaySize) != 0)
