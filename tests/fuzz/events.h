@@ -10,18 +10,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
-
-inline constexpr int kCodes[] = {81, 88, 78, 89, 86, 77, 84, 76, 82, 73, 79, 65, 13, 85, 71, 69, 8,
-                          216, 55, 56, 57, 111, 317, 52, 53, 54, 106, 17, 49, 50, 51, 109, 4444,
-                          48, 110, 136, 107, 80, 83, 72, 74, 91, 87, 90, 16, 8888, 3, 70};
-inline constexpr int kParams[] = {0, 1, 2, 3, 201, 602, 603, 207, 208, 209, 210, 802, 1101, 803,
-                           601, 605, 608, 609, 1001, 1002, 1004, 1005, 1006, 1801, 1802, 1803,
-                           1804, 1805, 1806, 1807, 1808, 1809, 1810, 1811, 1812, 1813, 1814,
-                           1815, 1816, 1817, 1818, 1819, 1820, 1821, 1822, 1823, 1824, 1825,
-                           -1, 32767, 65535};
+inline constexpr int kCodes[] = {81,  88, 78,  89, 86, 77,  84, 76,  82,   73,   79,  65,
+                                 13,  85, 71,  69, 8,  216, 55, 56,  57,   111,  317, 52,
+                                 53,  54, 106, 17, 49, 50,  51, 109, 4444, 48,   110, 136,
+                                 107, 80, 83,  72, 74, 91,  87, 90,  16,   8888, 3,   70};
+inline constexpr int kParams[] = {0,    1,    2,    3,    201,  602,   603,  207,  208,  209,  210,
+                                  802,  1101, 803,  601,  605,  608,   609,  1001, 1002, 1004, 1005,
+                                  1006, 1801, 1802, 1803, 1804, 1805,  1806, 1807, 1808, 1809, 1810,
+                                  1811, 1812, 1813, 1814, 1815, 1816,  1817, 1818, 1819, 1820, 1821,
+                                  1822, 1823, 1824, 1825, -1,   32767, 65535};
 
 template <typename Source> LPARAM Param(Source& in) {
     std::uint8_t b = in.Byte();
@@ -39,6 +40,10 @@ inline void Key(HWND to, UINT msg, int vk, int scan) {
 
 // The texts that WM_USER+5 points to.
 inline std::string g_label, g_number;
+
+// Program files that a file-open dialog may be answered with (the soak
+// writes some); with none, that answer is Cancel.
+inline std::vector<std::string> g_programFiles;
 
 // One input event read from the source (fuzz::Bytes or a generator with the
 // same Byte, Word and Text), delivered to the window in front.
@@ -60,8 +65,9 @@ template <typename Source> void Event(Source& in, MemoryScreen& screen) {
         int vk = in.Byte();
         std::uint8_t s = in.Byte();
         static constexpr int scans[] = {0x09, 0x0C, 0x0D, 0x34, 0x35};
-        int scan = s < 128 ? static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk)))
-                           : s < 200 ? scans[s % 5] : s;
+        int scan = s < 128   ? static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk)))
+                   : s < 200 ? scans[s % 5]
+                             : s;
         bool shift = in.Byte() & 1;
         int halves = in.Byte() % 4; // both, down only, up only, both
         if (shift)
@@ -89,8 +95,9 @@ template <typename Source> void Event(Source& in, MemoryScreen& screen) {
                         reinterpret_cast<LPARAM>(g_number.c_str()));
             break;
         }
-        WPARAM w = n == 10 ? static_cast<WPARAM>(kCodes[in.Byte() % (sizeof kCodes / sizeof kCodes[0])])
-                           : static_cast<WPARAM>(Param(in) & 0xFFFF);
+        WPARAM w = n == 10
+                       ? static_cast<WPARAM>(kCodes[in.Byte() % (sizeof kCodes / sizeof kCodes[0])])
+                       : static_cast<WPARAM>(Param(in) & 0xFFFF);
         LPARAM l = n == 10 ? 0 : Param(in);
         // The messages whose parameters are pointers take none from here.
         SendMessage(main, WM_USER + static_cast<UINT>(n), w, l);
@@ -119,8 +126,14 @@ template <typename Source> void Event(Source& in, MemoryScreen& screen) {
             ClipboardSetFromOutside(&t);
         } else if (b < 120) {
             ClipboardSetFromOutside(nullptr);
-        } else {
+        } else if (b < 200 || g_programFiles.empty()) {
             screen.QueueFileAnswer(std::nullopt);
+        } else {
+            // A program file read with ctrl r/s, then run with r/s.
+            screen.QueueFileAnswer(g_programFiles[in.Byte() % g_programFiles.size()]);
+            PostMessage(main, WM_COMMAND, 17, 0);
+            PostMessage(main, WM_COMMAND, 136, 0);
+            PostMessage(main, WM_COMMAND, 136, 0);
         }
         break;
     }
