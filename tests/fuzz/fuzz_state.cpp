@@ -2,7 +2,7 @@
 // state saved from what was loaded must load back the same (the round trip
 // is stable). Registers are saved with 17 significant digits, so a value
 // read from more digits comes back rounded once: registers are the same when
-// their saved texts are.
+// their saved texts are. Texts are the same up to the blanks that end them.
 #include "harness.h"
 
 #include "calc/format_text.h"
@@ -23,11 +23,21 @@ bool SameReal(Real a, Real b) {
     return std::strcmp(ta, tb) == 0;
 }
 
+// A text as the profile gives it back: the reader drops the blanks that end
+// a value, so a text cut to its buffer right after a blank loses that blank
+// once.
+std::string Kept(const char* text, std::size_t size) {
+    std::string t(text, strnlen(text, size));
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.pop_back();
+    return t;
+}
+
 void Compare(const CalcState& a, const CalcState& b) {
-    if (std::strncmp(a.Display, b.Display, kDisplaySize) != 0)
+    if (Kept(a.Display, kDisplaySize) != Kept(b.Display, kDisplaySize))
         fuzz::Fail(std::string("display differs: '") + a.Display + "' / '" + b.Display + "'");
-    if (std::strncmp(a.LastKey, b.LastKey, kLastKeySize) != 0)
-        fuzz::Fail("last-key text differs");
+    if (Kept(a.LastKey, kLastKeySize) != Kept(b.LastKey, kLastKeySize))
+        fuzz::Fail(std::string("last-key text differs: '") + a.LastKey + "' / '" + b.LastKey + "'");
     for (int i = 0; i < kStatusWords; ++i)
         if (a.Status[i] != b.Status[i])
             fuzz::Fail("status word " + std::to_string(i) + " differs");
