@@ -54,7 +54,7 @@ class HelpWindow : public QWidget {
     HelpWindow() {
         setObjectName("helpWindow");
         setWindowFlag(Qt::Window);
-        resize(760, 560);
+        resize(820, 580);
 
         auto* contentsButton = new QPushButton(tr("&Contents"), this);
         auto* searchButton = new QPushButton(tr("&Search"), this);
@@ -90,7 +90,7 @@ class HelpWindow : public QWidget {
         split->addWidget(tabs_);
         split->addWidget(browser_);
         split->setStretchFactor(1, 3);
-        split->setSizes({200, 560});
+        split->setSizes({240, 580});
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(buttons);
