@@ -16,6 +16,8 @@
 #include <QTextBrowser>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace qttest;
 
@@ -101,6 +103,22 @@ TEST_F(CalculatorOnQtScreen, HelpOpensTheHelpWindowAndTheExitClosesIt) {
     EXPECT_EQ(help->windowTitle(), QStringLiteral("How to Use Help"));
     DestroyWindow(main);
     EXPECT_EQ(HelpWindowWidget(), nullptr) << "quit closes the window";
+}
+
+// The session manager ends the session: Qt's quit event closes the windows,
+// which the Qt screen takes as the system menu's Close, so WM_DESTROY saves
+// the state.
+TEST_F(CalculatorOnQtScreen, TheEndOfTheSessionClosesTheWindowAndSaves) {
+    std::strcpy(State.LastKey, "sum");
+    State.Stack[0] = 42;
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    Pump();
+    EXPECT_FALSE(IsWindow(main));
+    std::ifstream in(dir_ / "vexilo.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Stack[0]=42\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Last Key=sum\n"), std::string::npos);
 }
 
 } // namespace
