@@ -19,7 +19,16 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <clocale>
+
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
+
+// For the sanitizer build: the font configuration and D-Bus libraries keep
+// a few blocks for the life of the process, which Qt never hands back; they
+// are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace {
 
@@ -328,6 +337,9 @@ int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
     int qtArgc = argc;
     QApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // Qt took the user's locale for the C library too; the calculator's
+    // numbers are written and read with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int result = 0;
     {
         QtScreen screen;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -36,7 +37,9 @@ inline QApplication* App() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         QGuiApplication::setDesktopSettingsAware(false);
-        return new QApplication(argc, argv);
+        auto* a = new QApplication(argc, argv);
+        std::setlocale(LC_NUMERIC, "C"); // as the desktop program does
+        return a;
     }();
     return app;
 }
