@@ -19,7 +19,7 @@ namespace fuzz {
 
 // Reads values from a byte string; past its end every read gives 0.
 class Bytes {
-public:
+  public:
     Bytes(const std::uint8_t* data, std::size_t size) : p_(data), n_(size) {}
     bool Empty() const { return i_ >= n_; }
     std::uint8_t Byte() { return i_ < n_ ? p_[i_++] : 0; }
@@ -32,7 +32,7 @@ public:
         return s;
     }
 
-private:
+  private:
     const std::uint8_t* p_;
     std::size_t n_;
     std::size_t i_ = 0;
@@ -70,8 +70,14 @@ inline std::string CheckInvariants(const CalcState& s) {
     return {};
 }
 
+// Called before a broken invariant ends the process (the soak tells what
+// led there).
+inline std::function<void()> g_beforeFail;
+
 [[noreturn]] inline void Fail(const std::string& what) {
     std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+    if (g_beforeFail)
+        g_beforeFail();
     std::abort();
 }
 

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -27,8 +29,12 @@ class Generator {
         s_ ^= s_ >> 12;
         s_ ^= s_ << 25;
         s_ ^= s_ >> 27;
-        return static_cast<std::uint8_t>((s_ * 2685821657736338717ULL) >> 56);
+        auto b = static_cast<std::uint8_t>((s_ * 2685821657736338717ULL) >> 56);
+        if (log)
+            log->push_back(b);
+        return b;
     }
+    std::vector<std::uint8_t>* log = nullptr; // the bytes taken, when set
     std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
     std::string Text(std::size_t max) {
         std::size_t len = Byte() % (max + 1);
@@ -88,6 +94,21 @@ void WritePrograms(Generator& gen) {
     }
 }
 
+// What the last events were, for the report of a broken invariant.
+struct EventRecord {
+    long long number = 0;
+    long long start = 0;
+    std::string before; // the display buffer and the status words
+    std::vector<std::uint8_t> bytes;
+};
+
+std::string StateText() {
+    std::string t = "'" + std::string(State.Display, strnlen(State.Display, kDisplaySize)) + "' [";
+    for (int i = 0; i < kStatusWords; ++i)
+        t += (i ? " " : "") + std::to_string(State.Status[i]);
+    return t + "]";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +118,20 @@ int main(int argc, char** argv) {
     Generator gen(seed);
     WritePrograms(gen);
     long long events = 0, starts = 0, inDialogs = 0, programLines = 0;
+    constexpr long long kRecent = 40;
+    static EventRecord recent[kRecent];
+    fuzz::g_beforeFail = [&] {
+        std::fprintf(stderr, "after event %lld of start %lld; the last events:\n", events, starts);
+        for (long long n = std::max(1LL, events - kRecent + 1); n <= events; ++n) {
+            const EventRecord& r = recent[static_cast<std::size_t>(n % kRecent)];
+            std::fprintf(stderr, "  #%lld (start %lld) before %s bytes", r.number, r.start,
+                         r.before.c_str());
+            for (std::uint8_t b : r.bytes)
+                std::fprintf(stderr, " %u", b);
+            std::fprintf(stderr, "\n");
+        }
+        std::fprintf(stderr, "  now %s\n", StateText().c_str());
+    };
     auto t0 = std::chrono::steady_clock::now();
     while (events < total) {
         MemoryScreen screen;
@@ -116,7 +151,14 @@ int main(int argc, char** argv) {
             ++events;
             if (FrontWindow() != MainWindow())
                 ++inDialogs;
+            EventRecord& r = recent[static_cast<std::size_t>(events % kRecent)];
+            r.number = events;
+            r.start = starts;
+            r.before = StateText();
+            r.bytes.clear();
+            gen.log = &r.bytes;
             fuzz::Event(gen, screen);
+            gen.log = nullptr;
             return true;
         });
     }
