@@ -1,9 +1,13 @@
 #include "platform/qt/file_dialog.h"
 
 #include "platform/qt/text.h"
+#include "platform/signals.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QSocketNotifier>
+
+#include <memory>
 
 QStringList QtFileFilters(const std::string& windowsFilter) {
     QStringList filters;
@@ -28,9 +32,25 @@ QStringList QtFileFilters(const std::string& windowsFilter) {
 
 bool AskForFile(QWidget* owner, const std::string& windowsFilter, std::string& path) {
     QStringList filters = QtFileFilters(windowsFilter);
-    QString selected = filters.isEmpty() ? QString() : filters.first();
-    QString file = QFileDialog::getOpenFileName(owner, QStringLiteral("Open"), QString(),
-                                                filters.join(QStringLiteral(";;")), &selected);
+    QFileDialog dialog(owner, QStringLiteral("Open"), QString(),
+                       filters.join(QStringLiteral(";;")));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.first());
+    // A quit request (logout, SIGTERM) cancels the dialog, so that the
+    // window system can close the calculator and its state is saved.
+    std::unique_ptr<QSocketNotifier> quit;
+    if (int fd = QuitRequestFd(); fd >= 0) {
+        quit = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(quit.get(), &QSocketNotifier::activated, &dialog, [&] {
+            quit->setEnabled(false);
+            dialog.reject();
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString file = dialog.selectedFiles().first();
     if (file.isEmpty())
         return false;
     path = QFile::encodeName(file).toStdString();
