@@ -254,3 +254,12 @@ e2e_same_picture() {
     diff=$(compare -metric AE "$1" "$2" null: 2>&1) || true
     [ "$diff" = 0 ]
 }
+
+# Ends the calculator from outside (its state is saved as at a close).
+e2e_stop_vexilo() {
+    if [ -n "$E2E_VEXILO_PID" ]; then
+        kill "$E2E_VEXILO_PID" 2>/dev/null || true
+        wait "$E2E_VEXILO_PID" 2>/dev/null || true
+        E2E_VEXILO_PID=
+    fi
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Pictures of the main window and of every dialog, taken on a private Xvfb
+# server (no window manager, so no title bars), into docs/screenshots/.
+#
+#   tools/screenshots.sh [BUILD-DIR] [OUT-DIR]   (defaults: build, docs/screenshots)
+#
+# Each dialog is opened as a person opens it: the ctrl key, then the key of
+# the dialog, clicked at their places. The calculator starts afresh for
+# each picture, with a few registers and sums set so that the Variables
+# and Statistics dialogs have something to show. Needs xvfb, xdotool,
+# xclip and imagemagick (scripts/install-deps.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${2:-$root/docs/screenshots}" && cd "${2:-$root/docs/screenshots}" && pwd)
+source "$root/tests/scripts/e2e/lib.sh" "${1:-$root/build}"
+e2e_have_shots || e2e_fail "ImageMagick's import is needed"
+
+e2e_start_x
+# The Open dialog shows the folder the calculator starts in: a few programs.
+mkdir -p "$E2E_TMP/programs"
+cd "$E2E_TMP/programs"
+printf '2\nx\n' >double.txt
+printf 'enter\nx\nsqrt\n' >magnitude.txt
+printf '1\n+\n' >plusone.txt
+# A state to show: 12.5 in register a, 3.25 in b, three data points.
+e2e_start_vexilo
+e2e_keys 1 2 period 5 t a 3 period 2 5 t b
+e2e_keys 1 Return 2 m 2 Return 3 m 3 Return 5 m
+e2e_keys 1 7 period 2 5 Return 4 slash
+e2e_stop_vexilo
+
+settle() { sleep 0.4; }
+
+# shot NAME [ENV...]: the main window.
+shot_main() {
+    local name=$1
+    shift
+    e2e_start_vexilo "$@"
+    settle
+    e2e_shot "$out/$name.png"
+    e2e_stop_vexilo
+    echo "$out/$name.png"
+}
+
+# shot_dialog NAME KEY [ENV...]: ctrl, then KEY; the dialog in front.
+shot_dialog() {
+    local name=$1 key=$2 dialog
+    shift 2
+    e2e_start_vexilo "$@"
+    e2e_click 17
+    e2e_click "$key"
+    dialog=$(e2e_wait_dialog)
+    settle
+    e2e_shot "$out/$name.png" "$dialog"
+    e2e_stop_vexilo
+    echo "$out/$name.png"
+}
+
+shot_main main
+shot_main main-plain VEXILO_NO_3D=1
+
+# The ctrl layer on: the secondary labels lit.
+e2e_start_vexilo
+e2e_click 17
+settle
+e2e_shot "$out/main-ctrl.png"
+e2e_stop_vexilo
+echo "$out/main-ctrl.png"
+
+# The Edit menu opened from the keyboard: its popup is a window of its own,
+# so the picture is cut from the screen where the main window stands.
+e2e_start_vexilo
+xdotool key alt+e
+e2e_poll 5 sh -c "[ \$(xdotool search --onlyvisible --class vexilo | wc -l) -ge 2 ]" ||
+    e2e_fail "Alt+E did not open the Edit menu"
+settle
+import -window root "$E2E_TMP/root.png"
+convert "$E2E_TMP/root.png" -crop "${E2E_W}x${E2E_H}+${E2E_X}+${E2E_Y}" +repage "$out/menu-edit.png"
+e2e_stop_vexilo
+echo "$out/menu-edit.png"
+shot_dialog display 69
+shot_dialog display-plain 69 VEXILO_NO_3D=1
+shot_dialog angle 71
+shot_dialog base 111
+shot_dialog clear 8
+shot_dialog parts 85
+shot_dialog convert 55
+shot_dialog probability 51
+shot_dialog statistics 50
+shot_dialog flags 54
+shot_dialog memory 109
+
+# shot_key NAME ID: the window that a key of the main window opens.
+shot_key() {
+    local name=$1 key=$2 window
+    e2e_start_vexilo
+    e2e_click "$key"
+    window=$(e2e_wait_dialog)
+    settle
+    e2e_shot "$out/$name.png" "$window"
+    e2e_stop_vexilo
+    echo "$out/$name.png"
+}
+shot_key program-file 136
+shot_key help 72
+
+# The Memory dialog leads to the Variables list and to the About box.
+for choice in variables:1904 about:1905; do
+    name=${choice%%:*}
+    e2e_start_vexilo
+    e2e_click 17
+    e2e_click 109
+    memory=$(e2e_wait_dialog)
+    e2e_read_pixels 1900 memory
+    e2e_click_in "$memory" memory "${choice##*:}" 4
+    e2e_click_in "$memory" memory 1 4
+    e2e_poll 5 sh -c "[ \"\$(xdotool search --onlyvisible --class vexilo | grep -v -x $memory | grep -v -x $E2E_WIN)\" ]" ||
+        e2e_fail "no $name dialog after the Memory dialog"
+    dialog=$(xdotool search --onlyvisible --class vexilo | grep -v -x "$memory" | grep -v -x "$E2E_WIN" | head -n 1)
+    settle
+    e2e_shot "$out/$name.png" "$dialog"
+    e2e_stop_vexilo
+    echo "$out/$name.png"
+done
