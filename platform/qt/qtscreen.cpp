@@ -35,6 +35,8 @@ namespace {
 // A running program looks for input after every line; the desktop's events
 // are let through at most this often.
 constexpr qint64 kPollIntervalMs = 2;
+// How long a key release waits for the press of an auto-repeat.
+constexpr int kRepeatWaitMs = 20;
 
 // The window of ours that a widget belongs to (not a popup menu of it).
 TopWindow* OurWindowOf(QObject* obj) {
@@ -62,6 +64,9 @@ QtScreen::QtScreen() : clipboard_([this] { Delivered(); }) {
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
     sincePoll_.start();
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(kRepeatWaitMs);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] { FlushRelease(); });
     // A quit signal ends the wait; GetMessage then closes the main windows.
     // The notifier rests until the next wait, so that a request the window
     // system has not served yet does not keep waking the loop.
@@ -218,26 +223,31 @@ void QtScreen::CloseHelp() {
 }
 
 void QtScreen::Click(HWND control) {
+    FlushRelease();
     ClickControl(control);
     Delivered();
 }
 
 void QtScreen::Select(HWND listBox, int index) {
+    FlushRelease();
     SelectListItem(listBox, index);
     Delivered();
 }
 
 void QtScreen::Type(HWND edit, const std::string& text) {
+    FlushRelease();
     TypeIntoEdit(edit, text);
     Delivered();
 }
 
 void QtScreen::ChooseMenu(HWND window, int id) {
+    FlushRelease();
     ChooseMenuItem(window, id);
     Delivered();
 }
 
 void QtScreen::Close(HWND window) {
+    FlushRelease();
     CloseFromSystemMenu(window);
     Delivered();
 }
@@ -271,18 +281,55 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
         view && view->TakesFocus() && view->KeepsKey(*event))
         return false;
     WindowsKey key = TranslateQtKey(*event);
+    bool repeat = event->isAutoRepeat();
     if (key.vk != 0) {
-        if (HWND front = FrontWindow()) {
-            PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(key.vk),
-                        KeyData(key, release, event->isAutoRepeat()));
-            if (key.vk == VK_SHIFT)
-                shiftDown_ = !release;
-            Delivered();
+        if (release) {
+            FlushRelease();
+            // Where the X server's auto-repeat reaches Qt as a release and a
+            // press with one time stamp, the release waits to see whether
+            // such a press follows.
+            if (event->timestamp() != 0) {
+                pendingRelease_ = {true, event->nativeScanCode(), event->key(), event->timestamp(),
+                                   key};
+                releaseTimer_.start();
+            } else {
+                PostKey(key, true, false);
+            }
+        } else {
+            const PendingRelease& p = pendingRelease_;
+            if (p.active && p.timestamp == event->timestamp() &&
+                (p.nativeScanCode != 0 ? p.nativeScanCode == event->nativeScanCode()
+                                       : p.qtKey == event->key())) {
+                pendingRelease_.active = false; // the key is still held
+                releaseTimer_.stop();
+                repeat = true;
+            } else {
+                FlushRelease();
+            }
+            PostKey(key, false, repeat);
         }
     }
     // Alt goes on to Qt as well: pressed and released alone it opens the
     // menu bar, as on Windows.
     return key.vk != VK_MENU;
+}
+
+void QtScreen::PostKey(const WindowsKey& key, bool release, bool repeat) {
+    if (HWND front = FrontWindow()) {
+        PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(key.vk),
+                    KeyData(key, release, repeat));
+        if (key.vk == VK_SHIFT)
+            shiftDown_ = !release;
+        Delivered();
+    }
+}
+
+void QtScreen::FlushRelease() {
+    if (!pendingRelease_.active)
+        return;
+    pendingRelease_.active = false;
+    releaseTimer_.stop();
+    PostKey(pendingRelease_.key, true, false);
 }
 
 void QtScreen::ReleaseStaleShift() {

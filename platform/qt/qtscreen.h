@@ -17,11 +17,13 @@
 
 #include "platform/qt/clipboard_mirror.h"
 #include "platform/qt/input_sink.h"
+#include "platform/qt/keymap.h"
 #include "platform/screen.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <unordered_map>
 #include <vector>
@@ -75,6 +77,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
 
   private:
     bool HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event);
+    void PostKey(const WindowsKey& key, bool release, bool repeat);
+    // Posts the key-up that waits for a possible auto-repeat press.
+    void FlushRelease();
     void ReleaseStaleShift();
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }
@@ -84,6 +89,18 @@ class QtScreen : public QObject, public Screen, public InputSink {
     std::vector<QPointer<TopWindow>> closed_; // hidden, deleted at the next wait
     ClipboardMirror clipboard_;
     QElapsedTimer sincePoll_;
+    // A key release seen by Qt, held back for a moment: the X server's
+    // auto-repeat may send each repeat as a release and a press with the
+    // same time stamp, which Qt does not always mark as a repeat.
+    struct PendingRelease {
+        bool active = false;
+        quint32 nativeScanCode = 0;
+        int qtKey = 0;
+        quint64 timestamp = 0;
+        WindowsKey key;
+    };
+    PendingRelease pendingRelease_;
+    QTimer releaseTimer_;
     QSocketNotifier* quitNotifier_ = nullptr;
     int inputs_ = 0;
     bool shiftDown_ = false; // a Shift key-down was posted without its key-up

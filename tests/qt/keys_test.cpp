@@ -150,6 +150,44 @@ TEST_F(QtScreenTest, HoldingAKeyRepeatsKeyDownsAndGivesOneKeyUp) {
     EXPECT_EQ(q[4].message, WM_KEYUP);
 }
 
+// Where the X server repeats a held key as a release and a press with one
+// time stamp and Qt does not mark them, the pair is still a repeat.
+TEST_F(QtScreenTest, ReleaseAndPressWithOneTimeStampAreARepeat) {
+    HWND w = CreateTestWindow();
+    QWidget* top = screen->TopOf(w);
+    auto send = [&](QEvent::Type type, quint64 time) {
+        QKeyEvent e(type, Qt::Key_7, kNone, X(0x08), 0, 0, QStringLiteral("7"));
+        e.setTimestamp(time);
+        QApplication::sendEvent(top, &e);
+    };
+    send(QEvent::KeyPress, 100);
+    send(QEvent::KeyRelease, 600);
+    send(QEvent::KeyPress, 600);
+    send(QEvent::KeyRelease, 640);
+    send(QEvent::KeyPress, 640);
+    send(QEvent::KeyRelease, 900); // let go
+    EXPECT_TRUE(screen->WaitForInput()) << "the last release comes after a moment";
+    std::vector<MSG> q = TakeQueue();
+    std::vector<std::pair<UINT, bool>> seen;
+    for (const MSG& m : q)
+        seen.emplace_back(m.message, ((m.lParam >> 30) & 1) != 0);
+    std::vector<std::pair<UINT, bool>> want = {
+        {WM_KEYDOWN, false}, {WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_KEYUP, true}};
+    EXPECT_EQ(seen, want);
+
+    // Two strokes: a release and a later press are two key-ups.
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1100);
+    send(QEvent::KeyPress, 1180);
+    send(QEvent::KeyRelease, 1250);
+    EXPECT_TRUE(screen->WaitForInput());
+    seen.clear();
+    for (const MSG& m : TakeQueue())
+        seen.emplace_back(m.message, ((m.lParam >> 30) & 1) != 0);
+    want = {{WM_KEYDOWN, false}, {WM_KEYUP, true}, {WM_KEYDOWN, false}, {WM_KEYUP, true}};
+    EXPECT_EQ(seen, want);
+}
+
 TEST_F(QtScreenTest, ShiftHasKeyMessagesOfItsOwnAndGetKeyStateFollowsThem) {
     HWND w = CreateTestWindow();
     QWidget* top = screen->TopOf(w);
