@@ -27,7 +27,16 @@ e2e_start_vexilo
 e2e_keys 1 2 period 5 t a 3 period 2 5 t b
 e2e_keys 1 Return 2 m 2 Return 3 m 3 Return 5 m
 e2e_keys 1 7 period 2 5 Return 4 slash
-e2e_stop_vexilo
+# The off key comes after those keys, so the state is saved with them.
+e2e_click 70
+e2e_wait_exit
+cp "$E2E_INI" "$E2E_TMP/state.ini"
+
+# Every picture starts from that state.
+start() {
+    cp "$E2E_TMP/state.ini" "$E2E_INI"
+    e2e_start_vexilo "$@"
+}
 
 settle() { sleep 0.4; }
 
@@ -35,7 +44,7 @@ settle() { sleep 0.4; }
 shot_main() {
     local name=$1
     shift
-    e2e_start_vexilo "$@"
+    start "$@"
     settle
     e2e_shot "$out/$name.png"
     e2e_stop_vexilo
@@ -46,7 +55,7 @@ shot_main() {
 shot_dialog() {
     local name=$1 key=$2 dialog
     shift 2
-    e2e_start_vexilo "$@"
+    start "$@"
     e2e_click 17
     e2e_click "$key"
     dialog=$(e2e_wait_dialog)
@@ -60,7 +69,7 @@ shot_main main
 shot_main main-plain VEXILO_NO_3D=1
 
 # The ctrl layer on: the secondary labels lit.
-e2e_start_vexilo
+start
 e2e_click 17
 settle
 e2e_shot "$out/main-ctrl.png"
@@ -69,7 +78,7 @@ echo "$out/main-ctrl.png"
 
 # The Edit menu opened from the keyboard: its popup is a window of its own,
 # so the picture is cut from the screen where the main window stands.
-e2e_start_vexilo
+start
 xdotool key alt+e
 e2e_poll 5 sh -c "[ \$(xdotool search --onlyvisible --class vexilo | wc -l) -ge 2 ]" ||
     e2e_fail "Alt+E did not open the Edit menu"
@@ -93,7 +102,7 @@ shot_dialog memory 109
 # shot_key NAME ID: the window that a key of the main window opens.
 shot_key() {
     local name=$1 key=$2 window
-    e2e_start_vexilo
+    start
     e2e_click "$key"
     window=$(e2e_wait_dialog)
     settle
@@ -107,7 +116,7 @@ shot_key help 72
 # The Memory dialog leads to the Variables list and to the About box.
 for choice in variables:1904 about:1905; do
     name=${choice%%:*}
-    e2e_start_vexilo
+    start
     e2e_click 17
     e2e_click 109
     memory=$(e2e_wait_dialog)

@@ -108,6 +108,30 @@ void LookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o, Q
         p->restore();
         return;
     }
+    case PE_PanelButtonCommand: {
+        // A push button of the plain look has a black outline, so that it
+        // stands out from the white window background, and its raised or
+        // pushed bevel inside that.
+        const QRect r = o->rect;
+        const bool down = o->state & (State_Sunken | State_On);
+        const QRect in = r.adjusted(1, 1, -2, -2);
+        p->save();
+        p->fillRect(r.adjusted(1, 1, -1, -1), kButtonFace);
+        p->setPen(Qt::black);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        p->setPen(down ? kButtonShadow : kButtonHighlight);
+        p->drawLine(in.topLeft(), in.topRight());
+        p->drawLine(in.topLeft(), in.bottomLeft());
+        if (!down) {
+            p->setPen(kButtonShadow);
+            p->drawLine(in.bottomLeft(), in.bottomRight());
+            p->drawLine(in.topRight(), in.bottomRight());
+            p->drawLine(in.bottomLeft() + QPoint(1, -1), in.bottomRight() + QPoint(-1, -1));
+            p->drawLine(in.topRight() + QPoint(-1, 1), in.bottomRight() + QPoint(-1, -1));
+        }
+        p->restore();
+        return;
+    }
     case PE_Frame:
     case PE_FrameLineEdit:
     case PE_FrameGroupBox: {

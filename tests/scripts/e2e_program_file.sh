@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The program file on a real X server: r/s without a program opens the Open
-# dialog, a typed file name loads the program and r/s runs it; a quit
+# dialog, a typed file name loads the program and r/s runs it (its beep
+# rings the X server's bell, and the calculator goes on); a quit
 # request (SIGTERM, as at logout) while the Open dialog is up cancels it
 # and closes the calculator with its state saved.
 source "$(dirname "$0")/e2e/lib.sh"
 
-printf '2\nx\n1\n+\n' >"$E2E_TMP/double.txt"
+printf '2\nx\nbeep\n1\n+\n' >"$E2E_TMP/double.txt"
 
 e2e_start_x
 e2e_start_vexilo
