@@ -21,6 +21,15 @@ e2e_expect_x 10
 e2e_click 17
 e2e_click 71
 dialog=$(e2e_wait_dialog)
+# It opens centred over the main window, which takes no clicks meanwhile
+# (the ctrl key beside it stays off).
+eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/D_/')"
+dx=$((D_X + D_WIDTH / 2 - E2E_X - E2E_W / 2))
+dy=$((D_Y + D_HEIGHT / 2 - E2E_Y - E2E_H / 2))
+[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+    e2e_fail "the Angle dialog is $dx,$dy off the main window's centre"
+echo "ok: the Angle dialog is centred over the main window"
+e2e_click 17
 e2e_read_pixels 200 angle
 e2e_click_in "$dialog" angle 602 4
 e2e_click_in "$dialog" angle 1 4
@@ -42,3 +51,4 @@ e2e_expect_ini "Stack Registers" "Stack[3]" 15
 e2e_expect_ini "Stack Registers" "Stack[4]" 5
 e2e_expect_ini "Status Flags" "Status[5]" 602
 e2e_expect_ini "Keystroke Buffer" "Last Key" 5
+e2e_expect_ini "Status Flags" "Status[10]" 0
