@@ -95,7 +95,8 @@ median() { # column of a runs file
         printf "%s %s %s\n", m, v[1], v[NR] }'
 }
 
-printf '%d runs each on Xvfb %s, warm cache\n' "$runs" "$DISPLAY"
+printf '%d runs each on Xvfb %s, warm cache; %s processors, load average %s\n' "$runs" "$DISPLAY" \
+    "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %28s %22s %10s\n' program "start-up ms: median (min-max)" "RSS MiB median (max)" "PSS MiB"
 for name in "${names[@]}"; do
     f=$tmp/$name.runs
