@@ -3,7 +3,8 @@
 # pixels below the menu bar; the display frame and the keys' outlines stand
 # at their template rectangles; the 3-D look has the button-face
 # background, and with the registration refused (VEXILO_NO_3D=1) the plain
-# look has the window background.
+# look has the window background; at twice the scale (QT_SCALE_FACTOR=2)
+# the window is twice the size and the keys are still at their places.
 source "$(dirname "$0")/e2e/lib.sh"
 e2e_have_shots || e2e_skip "ImageMagick is not installed"
 
@@ -55,3 +56,15 @@ e2e_stop_vexilo
 
 e2e_start_vexilo VEXILO_NO_3D=1
 check_window plain 255
+e2e_stop_vexilo
+
+# At twice the scale (a high-resolution screen) the window is twice the
+# size, and the keys are where the template puts them, twice as far.
+e2e_start_vexilo QT_SCALE_FACTOR=2
+read -r cw ch < <(e2e_client_size main)
+[ "$E2E_W" = $((2 * cw)) ] && [ "$E2E_H" -gt $((2 * ch)) ] ||
+    e2e_fail "at scale 2 the window is ${E2E_W}x$E2E_H for a template of ${cw}x$ch"
+echo "ok: scale 2: ${E2E_W}x$E2E_H"
+E2E_SCALE=2
+for id in 55 13 56 106; do e2e_click "$id"; done
+e2e_expect_x 56

@@ -118,11 +118,13 @@ e2e_client_size() {
 
 # e2e_click ID: clicks the main window's control ID at its centre. The
 # template's area is the lower part of the window, below the menu bar.
+# E2E_SCALE: the scale factor the program was started with (QT_SCALE_FACTOR).
 e2e_click() {
     local x y w h cw ch
     read -r x y w h < <(e2e_rect main "$1") || e2e_fail "no control $1 in template 300"
     read -r cw ch < <(e2e_client_size main)
-    e2e_click_at $((E2E_X + x + w / 2)) $((E2E_Y + E2E_H - ch + y + h / 2))
+    local s=${E2E_SCALE:-1}
+    e2e_click_at $((E2E_X + s * (x + w / 2))) $((E2E_Y + E2E_H - s * (ch - y - h / 2)))
 }
 
 # e2e_click_at X Y: a click of the left button at a place of the screen.
