@@ -77,7 +77,7 @@ e2e_start_x() {
     fi
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_skip "Xvfb did not start"
     export DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
-    unset WAYLAND_DISPLAY
+    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE
     export QT_QPA_PLATFORM=xcb
 }
 
