@@ -183,11 +183,17 @@ void TopWindow::Mirror(WindowChange what) {
 void TopWindow::ShowFirstTime() {
     shownBefore_ = true;
     if (owner_ && owner_->isVisible()) {
-        // Centred over the owner, inside the owner's screen.
+        // Centred over the owner across. Down, a template that gives a
+        // position stands where it says in the owner's client area (as on
+        // Windows), so that a dialog placed below the calculator's display
+        // line leaves the result it shows in view; one at 0 is centred.
         layout()->activate();
         QSize size = sizeHint().expandedTo(minimumSize());
         QRect over = owner_->geometry();
         QPoint at(over.center().x() - size.width() / 2, over.center().y() - size.height() / 2);
+        const DialogTemplate* tpl = hwnd_ ? hwnd_->dialogTemplate : nullptr;
+        if (tpl && tpl->y > 0 && owner_->Client())
+            at.setY(owner_->Client()->mapToGlobal(QPoint(0, owner_->Units().Y(tpl->y))).y());
         if (QScreen* screen = owner_->screen()) {
             QRect avail = screen->availableGeometry();
             at.setX(std::clamp(at.x(), avail.left(),

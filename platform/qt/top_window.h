@@ -4,7 +4,8 @@
 //
 // The window has a fixed size and no maximize button. A dialog with an
 // owner is a transient window of the owner's window, opened centred over
-// it; a modal dialog is window-modal. A dialog template without a caption
+// it (a template position down is kept: see ShowFirstTime); a modal dialog
+// is window-modal. A dialog template without a caption
 // gives a window without a title bar, drawn with its own frame.
 #pragma once
 
