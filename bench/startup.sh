@@ -5,8 +5,10 @@
 #   bench/startup.sh [BUILD-DIR] [RUNS]     (defaults: build, 20)
 #
 # For each run: the time from starting the program to its first window
-# being mapped (MapNotify on the root window, read from xev as it arrives),
-# then RSS and PSS from /proc/PID/smaps_rollup one second later. The
+# being mapped (MapNotify on the root window, read from xev as it arrives)
+# and the processor time it used until then (/proc/PID/schedstat: less
+# affected by other work on the machine than the wall time), then RSS and
+# PSS from /proc/PID/smaps_rollup one second later. The
 # programs take turns, after one start of each to warm the caches; the
 # median and the extremes are printed. `scripts/install-deps.sh bench`
 # installs xcalc (x11-apps) and Free42 (free42-nologo); a program that is
@@ -63,9 +65,9 @@ now_us() {
     echo "${t/./}"
 }
 
-# one NAME: prints "MS RSS_KIB PSS_KIB" for one start of NAME.
+# one NAME: prints "MS RSS_KIB PSS_KIB CPU_MS" for one start of NAME.
 one() {
-    local name=$1 line t0 t1 pid rss pss
+    local name=$1 line t0 t1 pid rss pss cpu
     drain
     t0=$(now_us)
     ${cmd[$name]} >/dev/null 2>&1 &
@@ -74,13 +76,14 @@ one() {
     while read -r -t 10 -u 3 line; do
         case $line in MapNotify*) t1=$(now_us); break ;; esac
     done
+    read -r cpu _ <"/proc/$pid/schedstat" || cpu=0
     [ -n "$t1" ] || { echo "$name: no window within 10 s" >&2; kill "$pid"; return 1; }
     sleep 1
     rss=$(awk '/^Rss:/ { print $2 }' "/proc/$pid/smaps_rollup")
     pss=$(awk '/^Pss:/ { print $2 }' "/proc/$pid/smaps_rollup")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    echo "$(((t1 - t0) / 1000)).$(((t1 - t0) % 1000 / 100)) $rss $pss"
+    echo "$(((t1 - t0) / 1000)).$(((t1 - t0) % 1000 / 100)) $rss $pss $((cpu / 100000))"
 }
 
 for name in "${names[@]}"; do one "$name" >/dev/null; done # warm the caches
@@ -97,13 +100,16 @@ median() { # column of a runs file
 
 printf '%d runs each on Xvfb %s, warm cache; %s processors, load average %s\n' "$runs" "$DISPLAY" \
     "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s %28s %22s %10s\n' program "start-up ms: median (min-max)" "RSS MiB median (max)" "PSS MiB"
+printf '%-8s %28s %14s %22s %10s\n' program "start-up ms: median (min-max)" "CPU ms median" \
+    "RSS MiB median (max)" "PSS MiB"
 for name in "${names[@]}"; do
     f=$tmp/$name.runs
     read -r ms msmin msmax < <(median "$f" 1)
     read -r rss _ rssmax < <(median "$f" 2)
     read -r pss _ _ < <(median "$f" 3)
-    printf '%-8s %12s (%s-%s) %15.1f (%.1f) %10.1f\n' "$name" "$ms" "$msmin" "$msmax" \
+    read -r cpu _ _ < <(median "$f" 4)
+    printf '%-8s %12s (%s-%s) %14.1f %15.1f (%.1f) %10.1f\n' "$name" "$ms" "$msmin" "$msmax" \
+        "$(awk -v c="$cpu" 'BEGIN { print c / 10 }')" \
         "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$rssmax" 'BEGIN { print k / 1024 }')" \
         "$(awk -v k="$pss" 'BEGIN { print k / 1024 }')"
 done
