@@ -21,21 +21,6 @@ char* Buf() {
     return State.Display;
 }
 
-// The entry position that the mantissa may not reach (it holds one
-// character less, the point included).
-int MantissaLimit(Word base) {
-    switch (base) {
-    case ID_HEX:
-        return 15;
-    case ID_OCTAL:
-        return 21;
-    case ID_BINARY:
-        return 30;
-    default:
-        return 17;
-    }
-}
-
 // An entry position where a character, the cursor after it and the
 // terminator still fit the buffer. A state file can hold any word here.
 bool WritablePosition(int pos) {
@@ -76,6 +61,21 @@ Real IntegerValue(const char* text, std::size_t n, int radix) {
 }
 
 } // namespace
+
+// The entry position that the mantissa may not reach (it holds one
+// character less, the point included).
+int MantissaLimit(Word base) {
+    switch (base) {
+    case ID_HEX:
+        return 15;
+    case ID_OCTAL:
+        return 21;
+    case ID_BINARY:
+        return 30;
+    default:
+        return 17;
+    }
+}
 
 Real DisplayValue(const char* display, const Word* status) {
     if (!display)

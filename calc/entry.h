@@ -11,6 +11,11 @@ Real DisplayValue(const char* display, const Word* status);
 // digit, point or hexadecimal digit key begins one.
 void NewNumberStep(HWND hwnd, int code);
 
+// The entry position that the mantissa may not reach in the base (decimal
+// for any other word): the mantissa holds one character less, the point
+// included.
+int MantissaLimit(Word base);
+
 // Appends one character to the number being typed, within the limits.
 void AppendChar(HWND hwnd, char ch);
 

@@ -11,6 +11,7 @@
 // found as well.
 #include "shell/shell.h"
 
+#include "calc/entry.h"
 #include "calc/format_text.h"
 #include "platform/profile.h"
 
@@ -93,20 +94,6 @@ void WriteText(const char* section, const char* key, const char* text, std::size
     WritePrivateProfileString(section, key, copy, kFile);
 }
 
-// The entry position limit of the base (decimal for any other word).
-int EntryLimit(Word base) {
-    switch (base) {
-    case ID_HEX:
-        return 15;
-    case ID_OCTAL:
-        return 21;
-    case ID_BINARY:
-        return 30;
-    default:
-        return 17;
-    }
-}
-
 // Whether the entry state read back describes the number on the display
 // line, so that every character typed next stays inside the display
 // buffer: the cursor stands at the entry position, and the characters that
@@ -127,8 +114,8 @@ bool EntryFits(const CalcState* state) {
     // The furthest the cursor can go: to the base's limit, then "E", its
     // sign and four digits; each character also needs the cursor and the
     // terminator after it.
-    int furthest = exponent == 0 ? EntryLimit(s[S_BASE]) + 6 : pos + (6 - exponent);
-    return exponent != 0 || pos <= EntryLimit(s[S_BASE]) ? furthest + 2 < kDisplaySize : false;
+    int furthest = exponent == 0 ? MantissaLimit(s[S_BASE]) + 6 : pos + (6 - exponent);
+    return exponent != 0 || pos <= MantissaLimit(s[S_BASE]) ? furthest + 2 < kDisplaySize : false;
 }
 
 // The status words of a start without a usable last-key text.
