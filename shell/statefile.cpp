@@ -109,7 +109,14 @@ bool EntryFits(const CalcState* state) {
         exponent = 0;
     }
     int len = static_cast<int>(strnlen(state->Display, sizeof state->Display));
-    if (pos < 1 || pos >= len || state->Display[pos] != '_' || exponent < 0 || exponent > 6)
+    if (pos < 1 || pos + 1 != len || state->Display[pos] != '_' || exponent < 0 || exponent > 6)
+        return false;
+    // An exponent state goes with the one "E" of the text, and a mantissa
+    // with none (in hexadecimal base "E" is also a digit).
+    int es = 0;
+    for (int k = 1; k < pos; ++k)
+        es += state->Display[k] == 'E';
+    if (s[S_BASE] == ID_HEX ? exponent != 0 && es < 1 : (exponent != 0) != (es == 1) || es > 1)
         return false;
     // The furthest the cursor can go: to the base's limit, then "E", its
     // sign and four digits; each character also needs the cursor and the
