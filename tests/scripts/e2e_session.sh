@@ -21,14 +21,18 @@ e2e_expect_x 10
 e2e_click 17
 e2e_click 71
 dialog=$(e2e_wait_dialog)
-# It opens centred over the main window, which takes no clicks meanwhile
-# (the ctrl key beside it stays off).
+# It opens over the main window, centred across and below the display line
+# (at its template's place down, so the result stays in view); the main
+# window takes no clicks meanwhile (the ctrl key beside it stays off).
 eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/D_/')"
 dx=$((D_X + D_WIDTH / 2 - E2E_X - E2E_W / 2))
-dy=$((D_Y + D_HEIGHT / 2 - E2E_Y - E2E_H / 2))
-[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
-    e2e_fail "the Angle dialog is $dx,$dy off the main window's centre"
-echo "ok: the Angle dialog is centred over the main window"
+read -r fx fy fw fh < <(e2e_rect main 101) || e2e_fail "no display frame in template 300"
+read -r cw ch < <(e2e_client_size main)
+frame_bottom=$((E2E_Y + E2E_H - ch + fy + fh))
+[ "${dx#-}" -le 2 ] || e2e_fail "the Angle dialog is $dx off the main window's centre"
+[ "$D_Y" -ge "$frame_bottom" ] && [ "$D_Y" -lt $((E2E_Y + E2E_H)) ] ||
+    e2e_fail "the Angle dialog's top $D_Y is not below the display frame ($frame_bottom)"
+echo "ok: the Angle dialog stands over the main window, below the display line"
 e2e_click 17
 e2e_read_pixels 200 angle
 e2e_click_in "$dialog" angle 602 4
