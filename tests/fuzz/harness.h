@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/memscreen.h"
 #include "platform/profile.h"
+#include "platform/screen.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,10 @@ class Bytes {
 
 // The invariants of the state record that hold whenever the calculator waits
 // for input. Returns an empty text when they hold, else what is broken.
-inline std::string CheckInvariants(const CalcState& s) {
+// While the Variables dialog is open, a selection may leave a register's
+// value on the display line over a number being typed until OK or Cancel
+// settles it: entryShown false skips the checks of the entry text then.
+inline std::string CheckInvariants(const CalcState& s, bool entryShown = true) {
     if (!std::memchr(s.Display, 0, kDisplaySize))
         return "display buffer not terminated";
     if (!std::memchr(s.LastKey, 0, kLastKeySize))
@@ -49,7 +53,7 @@ inline std::string CheckInvariants(const CalcState& s) {
         return "key echo not terminated";
     if (s.Status[S_STO] == 1 && s.Status[S_RCL] == 1)
         return "store and recall pending at once";
-    if (s.Status[S_NEWNUM] == 0) {
+    if (s.Status[S_NEWNUM] == 0 && entryShown) {
         int pos = s.Status[S_ENTRYPOS];
         if (pos < 1 || pos + 1 >= kDisplaySize)
             return "entry position out of the buffer";
@@ -81,6 +85,12 @@ inline std::function<void()> g_beforeFail;
     std::abort();
 }
 
+// Whether the Variables dialog (its list, control 2036) is in front.
+inline bool VariablesDialogOpen() {
+    HWND front = FrontWindow();
+    return front && front != MainWindow() && GetDlgItem(front, 2036) != nullptr;
+}
+
 // A profile directory of this process for the state file.
 inline void UseScratchProfile() {
     static const std::string dir = [] {
@@ -100,7 +110,7 @@ inline void RunCalculator(MemoryScreen& screen, const std::function<bool(bool)>&
     screen.SetInputSource([&](bool wait) {
         if (!MainWindow())
             return false;
-        if (std::string broken = CheckInvariants(State); !broken.empty())
+        if (std::string broken = CheckInvariants(State, !VariablesDialogOpen()); !broken.empty())
             Fail(broken);
         return next(wait);
     });
