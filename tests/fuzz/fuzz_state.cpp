@@ -23,11 +23,13 @@ bool SameReal(Real a, Real b) {
     return std::strcmp(ta, tb) == 0;
 }
 
-// A text as the profile gives it back: the reader drops the blanks that end
-// a value, so a text cut to its buffer right after a blank loses that blank
-// once.
+// A text as the profile gives it back: a value written ends at its first
+// line break (a carriage return that a damaged file had inside a line), and
+// the reader drops the blanks that end a value, so a text cut to its buffer
+// right after a blank loses that blank once.
 std::string Kept(const char* text, std::size_t size) {
     std::string t(text, strnlen(text, size));
+    t = t.substr(0, t.find_first_of("\r\n"));
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
         t.pop_back();
     return t;
