@@ -2,7 +2,8 @@
 // state saved from what was loaded must load back the same (the round trip
 // is stable). Registers are saved with 17 significant digits, so a value
 // read from more digits comes back rounded once: registers are the same when
-// their saved texts are. Texts are the same up to the blanks that end them.
+// their saved texts are; texts are the same as the profile gives them back
+// (Kept). From there on nothing changes: a second save loads back exactly.
 #include "harness.h"
 
 #include "calc/format_text.h"
@@ -14,9 +15,13 @@
 
 namespace {
 
+bool exact = false; // the comparison of the second round trip
+
 bool SameReal(Real a, Real b) {
     if ((std::isnan(a) && std::isnan(b)) || a == b)
         return true;
+    if (exact)
+        return false;
     char ta[kDisplaySize], tb[kDisplaySize];
     FormatReal(ta, sizeof ta, "%.17LG", a);
     FormatReal(tb, sizeof tb, "%.17LG", b);
@@ -25,14 +30,20 @@ bool SameReal(Real a, Real b) {
 
 // A text as the profile gives it back: a value written ends at its first
 // line break (a carriage return that a damaged file had inside a line), and
-// the reader drops the blanks that end a value, so a text cut to its buffer
-// right after a blank loses that blank once.
+// the reader drops the blanks around a value, so a text cut to its buffer
+// right after a blank, or blanks after the sign position, are lost once.
 std::string Kept(const char* text, std::size_t size) {
     std::string t(text, strnlen(text, size));
+    if (exact)
+        return t;
     t = t.substr(0, t.find_first_of("\r\n"));
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!t.empty() && blank(t.back()))
         t.pop_back();
-    return t;
+    std::size_t first = 0;
+    while (first < t.size() && blank(t[first]))
+        ++first;
+    return t.substr(first);
 }
 
 void Compare(const CalcState& a, const CalcState& b) {
@@ -67,9 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    static CalcState first, second;
+    static CalcState first, second, third;
     std::memset(&first, 0, sizeof first);
     std::memset(&second, 0, sizeof second);
+    std::memset(&third, 0, sizeof third);
     LoadState(&first);
     // What the first activation of the window does.
     if (first.Status[S_ENTRYPOS] == 0) {
@@ -81,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Fail("after the first load: " + broken);
     SaveState(&first);
     LoadState(&second);
+    exact = false;
     Compare(first, second);
+    SaveState(&second);
+    LoadState(&third);
+    exact = true;
+    Compare(second, third);
     return 0;
 }
