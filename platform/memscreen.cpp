@@ -1,5 +1,8 @@
 #include "platform/memscreen.h"
 
+#include "platform/ansi.h"
+#include "platform/clipboard.h"
+
 bool MemoryScreen::ChooseFile(HWND, const std::string& filter, std::string& path) {
     lastFilter_ = filter;
     if (answers_.empty())
@@ -9,5 +12,43 @@ bool MemoryScreen::ChooseFile(HWND, const std::string& filter, std::string& path
     if (!answer)
         return false;
     path = *answer;
+    return true;
+}
+
+void MemoryScreen::Click(HWND control) {
+    ClickControl(control);
+}
+
+void MemoryScreen::Select(HWND listBox, int index) {
+    SelectListItem(listBox, index);
+}
+
+void MemoryScreen::ChooseMenu(HWND window, int id) {
+    ChooseMenuItem(window, id);
+}
+
+void MemoryScreen::Key(int vk, int scan, bool release) {
+    HWND target = FrontWindow();
+    if (!target)
+        return;
+    // The key data as Windows builds it: repeat count 1, the scan code, and
+    // for a release the previous state and the transition bits.
+    LPARAM data = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
+    if (release)
+        data |= (1L << 30) | (1L << 31);
+    PostMessage(target, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk), data);
+}
+
+void MemoryScreen::Close(HWND window) {
+    CloseFromSystemMenu(window);
+}
+
+bool MemoryScreen::PutOnClipboard(const std::string* utf8Text) {
+    if (!utf8Text) {
+        ClipboardSetFromOutside(nullptr);
+        return true;
+    }
+    std::string text = Utf8ToAnsi(*utf8Text);
+    ClipboardSetFromOutside(&text);
     return true;
 }

@@ -1,0 +1,45 @@
+// What a person does at the screen, as a script (vexilo-drive) tells it.
+//
+// Each screen delivers it its own way: the in-memory screen hands it to the
+// window system directly (platform/memscreen.h); the Qt screen turns it into
+// the desktop's own mouse, key and clipboard events, which then take the
+// road a person's input takes (platform/qt/script_screen.h). Either way the
+// calls return once the input has reached the window system's queue.
+#pragma once
+
+#include "platform/win.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class ScriptInput {
+  public:
+    // Runs the script. With wait set the program waits for input: run
+    // commands until one gave input, or return false when the script has
+    // ended. Without it the program only looks (PeekMessage): deliver what is
+    // due, if anything.
+    using Source = std::function<bool(bool wait)>;
+
+    virtual ~ScriptInput() = default;
+    virtual void SetInputSource(Source source) = 0;
+
+    // A mouse click on a control.
+    virtual void Click(HWND control) = 0;
+    // A click on entry index of a list box.
+    virtual void Select(HWND listBox, int index) = 0;
+    // Item id of the window's menu, chosen through the menu bar.
+    virtual void ChooseMenu(HWND window, int id) = 0;
+    // Whether a key of a US keyboard has the virtual-key code vk and the PC
+    // scan code scan.
+    virtual bool HasKey(int vk, int scan) const = 0;
+    // One half of a key stroke, for the window in front.
+    virtual void Key(int vk, int scan, bool release) = 0;
+    // The window's close button (its system menu's Close).
+    virtual void Close(HWND window) = 0;
+    // Another program puts UTF-8 text on the clipboard, or (nullptr) data that
+    // is not text. Returns false when the change did not reach this program.
+    virtual bool PutOnClipboard(const std::string* utf8Text) = 0;
+    // The answer of the next file-open dialog: a path, or nullopt for Cancel.
+    virtual void AnswerFileDialog(std::optional<std::string> path) = 0;
+};
