@@ -91,6 +91,8 @@ class CheckView : public QCheckBox, public ControlView {
 
   protected:
     void nextCheckState() override {} // the window system owns the check
+    // The whole rectangle takes the click (Qt's takes only the box and text).
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class RadioView : public QRadioButton, public ControlView {
@@ -122,6 +124,7 @@ class RadioView : public QRadioButton, public ControlView {
 
   protected:
     void nextCheckState() override {} // the window system owns the check
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class GroupView : public QWidget, public ControlView {
