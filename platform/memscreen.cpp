@@ -15,19 +15,19 @@ bool MemoryScreen::ChooseFile(HWND, const std::string& filter, std::string& path
     return true;
 }
 
-void MemoryScreen::Click(HWND control) {
+void MemoryScreen::ClickOn(HWND control) {
     ClickControl(control);
 }
 
-void MemoryScreen::Select(HWND listBox, int index) {
+void MemoryScreen::ClickEntry(HWND listBox, int index) {
     SelectListItem(listBox, index);
 }
 
-void MemoryScreen::ChooseMenu(HWND window, int id) {
+void MemoryScreen::ChooseFromMenu(HWND window, int id) {
     ChooseMenuItem(window, id);
 }
 
-void MemoryScreen::Key(int vk, int scan, bool release) {
+void MemoryScreen::KeyEvent(int vk, int scan, bool release) {
     HWND target = FrontWindow();
     if (!target)
         return;
@@ -39,7 +39,7 @@ void MemoryScreen::Key(int vk, int scan, bool release) {
     PostMessage(target, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk), data);
 }
 
-void MemoryScreen::Close(HWND window) {
+void MemoryScreen::CloseByButton(HWND window) {
     CloseFromSystemMenu(window);
 }
 

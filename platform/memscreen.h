@@ -39,12 +39,12 @@ class MemoryScreen : public Screen, public ScriptInput {
     const std::string& LastFilter() const { return lastFilter_; }
 
     // ScriptInput
-    void Click(HWND control) override;
-    void Select(HWND listBox, int index) override;
-    void ChooseMenu(HWND window, int id) override;
+    void ClickOn(HWND control) override;
+    void ClickEntry(HWND listBox, int index) override;
+    void ChooseFromMenu(HWND window, int id) override;
     bool HasKey(int vk, int scan) const override { return true; }
-    void Key(int vk, int scan, bool release) override;
-    void Close(HWND window) override;
+    void KeyEvent(int vk, int scan, bool release) override;
+    void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
     void AnswerFileDialog(std::optional<std::string> path) override {
         QueueFileAnswer(std::move(path));

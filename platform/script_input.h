@@ -25,18 +25,18 @@ class ScriptInput {
     virtual void SetInputSource(Source source) = 0;
 
     // A mouse click on a control.
-    virtual void Click(HWND control) = 0;
+    virtual void ClickOn(HWND control) = 0;
     // A click on entry index of a list box.
-    virtual void Select(HWND listBox, int index) = 0;
+    virtual void ClickEntry(HWND listBox, int index) = 0;
     // Item id of the window's menu, chosen through the menu bar.
-    virtual void ChooseMenu(HWND window, int id) = 0;
+    virtual void ChooseFromMenu(HWND window, int id) = 0;
     // Whether a key of a US keyboard has the virtual-key code vk and the PC
     // scan code scan.
     virtual bool HasKey(int vk, int scan) const = 0;
     // One half of a key stroke, for the window in front.
-    virtual void Key(int vk, int scan, bool release) = 0;
+    virtual void KeyEvent(int vk, int scan, bool release) = 0;
     // The window's close button (its system menu's Close).
-    virtual void Close(HWND window) = 0;
+    virtual void CloseByButton(HWND window) = 0;
     // Another program puts UTF-8 text on the clipboard, or (nullptr) data that
     // is not text. Returns false when the change did not reach this program.
     virtual bool PutOnClipboard(const std::string* utf8Text) = 0;

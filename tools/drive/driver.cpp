@@ -162,10 +162,10 @@ HWND Driver::Control(int line, const std::string& idText) {
 
 void Driver::KeyHalf(int vk, int scan, bool shift, bool release) {
     if (shift && !release)
-        input_.Key(VK_SHIFT, kShiftScan, false);
-    input_.Key(vk, scan, release);
+        input_.KeyEvent(VK_SHIFT, kShiftScan, false);
+    input_.KeyEvent(vk, scan, release);
     if (shift && release)
-        input_.Key(VK_SHIFT, kShiftScan, true);
+        input_.KeyEvent(VK_SHIFT, kShiftScan, true);
 }
 
 bool Driver::Key(const ScriptLine& line) {
@@ -241,7 +241,7 @@ bool Driver::Execute(const ScriptLine& line) {
         HWND c = Control(no, args[0]);
         if (!c)
             return false;
-        input_.Click(c);
+        input_.ClickOn(c);
         return true;
     }
     if (verb == "select") {
@@ -251,7 +251,7 @@ bool Driver::Execute(const ScriptLine& line) {
         HWND c = Control(no, args[0]);
         if (!c)
             return false;
-        input_.Select(c, static_cast<int>(index));
+        input_.ClickEntry(c, static_cast<int>(index));
         return true;
     }
     if (verb == "menu") {
@@ -259,7 +259,7 @@ bool Driver::Execute(const ScriptLine& line) {
         if (args.size() != 1 || !ParseScriptNumber(args[0], id))
             return Error(no, "menu needs an item number"), false;
         if (main)
-            input_.ChooseMenu(main, static_cast<int>(id));
+            input_.ChooseFromMenu(main, static_cast<int>(id));
         return true;
     }
     if (verb == "key" || verb == "keydown" || verb == "keyup")
@@ -297,7 +297,7 @@ bool Driver::Execute(const ScriptLine& line) {
         if (!args.empty())
             return Error(no, "close takes no arguments"), false;
         if (main)
-            input_.Close(main);
+            input_.CloseByButton(main);
         return true;
     }
     if (verb == "during")
