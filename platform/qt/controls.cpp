@@ -407,7 +407,10 @@ class ListView : public QListWidget, public ControlView {
             if (ev->type() != QEvent::MouseMove)
                 setFocus(Qt::MouseFocusReason);
             QModelIndex index = indexAt(me->position().toPoint());
-            if (index.isValid() && hwnd_ && index.row() != hwnd_->selected)
+            // A click is a choice also on the entry already selected; a drag
+            // over the entries chooses each one it reaches.
+            bool press = ev->type() != QEvent::MouseMove;
+            if (index.isValid() && hwnd_ && (press || index.row() != hwnd_->selected))
                 sink_->Select(hwnd_, index.row());
             return true;
         }
