@@ -6,6 +6,7 @@
 #include "qt_fixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLabel>
 
 #include <cstring>
@@ -146,4 +147,99 @@ TEST_F(CalculatorInputTest, BaseDialogShowsXInHexadecimalAndKeepsIt) {
     Press(kReturn);
     EXPECT_EQ(State.Stack[0], 255.0L);
     EXPECT_EQ(State.Stack[1], 255.0L);
+}
+
+// The Return that confirms a dialog closes it with its press; its release
+// reaches the main window, which did not take the press: it does nothing.
+TEST_F(CalculatorInputTest, ReturnThatClosesADialogIsNotEnterInTheCalculator) {
+    Type("1");
+    Press(kReturn);
+    Type("2");
+    Press(kReturn);
+    Type("7");
+    Press(kCtrl);
+    HWND dialog = nullptr;
+    InDialog([&] {
+        dialog = FrontWindow();
+        SendKey(Receiver(), QEvent::KeyPress, kReturn.qtKey, Qt::NoModifier, X(kReturn.evdev));
+    });
+    Press(kLetterG); // sign, in the ctrl layer: the Angle dialog
+    ASSERT_NE(dialog, main);
+    EXPECT_EQ(FrontWindow(), main) << "Return closed the dialog";
+    Up(kReturn);
+    EXPECT_EQ(LastKey(), "modes");
+    EXPECT_EQ(Display(), " 7_");
+    EXPECT_EQ(State.Stack[1], 2.0L);
+    EXPECT_FALSE(Pushed(13));
+}
+
+// Shift let go before its key: the key does what it did when pressed, and
+// the button drawn pushed at the press is released.
+TEST_F(CalculatorInputTest, ShiftReleasedBeforeItsKeyKeepsTheShiftedCommand) {
+    struct Case {
+        const char* name;
+        DeskKey key;
+        int button;
+        double x;
+    } cases[] = {{"plus", kEqual, 107, 12}, {"times", kEight, 106, 35}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Type("5");
+        Press(kReturn);
+        Type("7");
+        Down(kShift);
+        Down(c.key);
+        EXPECT_TRUE(Pushed(c.button));
+        Up(kShift);
+        Up(c.key);
+        EXPECT_FALSE(Pushed(c.button));
+        EXPECT_EQ(State.Stack[0], c.x);
+        Press(kLetterC); // clear x
+    }
+    // In hexadecimal base Shift+C is clear x, C alone the digit C.
+    SendMessage(main, WM_USER + 2, 210, 0);
+    Press(kLetterC);
+    EXPECT_EQ(Display(), " C_");
+    Down(kShift);
+    Down(kLetterC);
+    Up(kShift);
+    Up(kLetterC);
+    EXPECT_EQ(Display(), " 0");
+    EXPECT_EQ(LastKey(), "clear x");
+}
+
+// Ctrl with another key is a chord of the desktop, not the ctrl key.
+TEST_F(CalculatorInputTest, CtrlChordsCopyAndPasteAndLeaveTheCtrlLayerAlone) {
+    auto chord = [&](DeskKey k, DeskKey modifier = kCtrl) {
+        Down(modifier);
+        Press(k);
+        Up(modifier);
+    };
+    Type("42");
+    chord(kLetterC);
+    ASSERT_TRUE(IsWindow(main)) << "Ctrl+C is not ctrl, C (off)";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+    EXPECT_EQ(LastKey(), "copy");
+    EXPECT_EQ(State.Status[S_CTRL], 0);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.5"));
+    chord(kLetterV);
+    EXPECT_EQ(LastKey(), "paste") << "Ctrl+V is not ctrl, V (% chg)";
+    EXPECT_EQ(State.Stack[0], 1.5L);
+    EXPECT_EQ(State.Status[S_CTRL], 0);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("2.5"));
+    chord(kInsert, kShift);
+    EXPECT_EQ(State.Stack[0], 2.5L);
+    chord(kInsert);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2.5"));
+
+    chord(kLetterZ);
+    chord(kSeven);
+    EXPECT_EQ(State.Status[S_CTRL], 0) << "other chords do nothing";
+    EXPECT_FALSE(Pushed(17));
+    EXPECT_EQ(State.Stack[0], 2.5L);
+    Press(kCtrl);
+    EXPECT_EQ(State.Status[S_CTRL], 1) << "Ctrl alone is the ctrl key";
+    EXPECT_EQ(LastKey(), "ctrl");
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -67,6 +68,9 @@ struct SeamCase {
     const char* name;
     std::function<void(HWND)> call; // reaches the screen at least once
 };
+void PrintTo(const SeamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const SeamCase kSeamCases[] = {
     {"text_change", [](HWND w) { SetDlgItemText(w, 304, " 7"); }},
