@@ -3,16 +3,20 @@
 #include "platform/ansi.h"
 #include "platform/clipboard.h"
 
-bool MemoryScreen::ChooseFile(HWND, const std::string& filter, std::string& path) {
-    lastFilter_ = filter;
+bool FileDialogAnswers::Next(std::string& path) {
     if (answers_.empty())
-        return false; // a dialog with no answer queued is cancelled
+        return false; // a dialog with no answer given is cancelled
     std::optional<std::string> answer = std::move(answers_.front());
     answers_.pop_front();
     if (!answer)
         return false;
     path = *answer;
     return true;
+}
+
+bool MemoryScreen::ChooseFile(HWND, const std::string& filter, std::string& path) {
+    lastFilter_ = filter;
+    return answers_.Next(path);
 }
 
 void MemoryScreen::ClickOn(HWND control) {

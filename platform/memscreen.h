@@ -8,7 +8,6 @@
 #include "platform/screen.h"
 #include "platform/script_input.h"
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,7 +22,7 @@ class MemoryScreen : public Screen, public ScriptInput {
     void SetInputSource(InputSource source) override { source_ = std::move(source); }
 
     // The answer for the next file-open dialog: a path, or nullopt for Cancel.
-    void QueueFileAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+    void QueueFileAnswer(std::optional<std::string> path) { answers_.Add(std::move(path)); }
 
     // Only the window system's code and the input source run here (a script
     // reader, a test); a source that computes with floating point must leave
@@ -52,6 +51,6 @@ class MemoryScreen : public Screen, public ScriptInput {
 
   private:
     InputSource source_;
-    std::deque<std::optional<std::string>> answers_;
+    FileDialogAnswers answers_;
     std::string lastFilter_;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/win.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,4 +43,17 @@ class ScriptInput {
     virtual bool PutOnClipboard(const std::string* utf8Text) = 0;
     // The answer of the next file-open dialog: a path, or nullopt for Cancel.
     virtual void AnswerFileDialog(std::optional<std::string> path) = 0;
+};
+
+// The answers a script gives to the file-open dialogs, in their order.
+class FileDialogAnswers {
+  public:
+    // A path, or nullopt for Cancel.
+    void Add(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+    // The next dialog's answer: true and the path, or false for Cancel (also
+    // when the script gave no answer).
+    bool Next(std::string& path);
+
+  private:
+    std::deque<std::optional<std::string>> answers_;
 };

@@ -81,14 +81,7 @@ void ScriptedQtScreen::PollInput() {
 }
 
 bool ScriptedQtScreen::ChooseFile(HWND, const std::string&, std::string& path) {
-    if (answers_.empty())
-        return false; // a dialog with no answer given is cancelled
-    std::optional<std::string> answer = std::move(answers_.front());
-    answers_.pop_front();
-    if (!answer)
-        return false;
-    path = *answer;
-    return true;
+    return answers_.Next(path);
 }
 
 void ScriptedQtScreen::Settle() {

@@ -29,7 +29,6 @@
 #include <QEvent>
 #include <QPoint>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +53,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
     void AnswerFileDialog(std::optional<std::string> path) override {
-        answers_.push_back(std::move(path));
+        answers_.Add(std::move(path));
     }
 
   protected:
@@ -74,7 +73,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     void EndOtherPrograms();
 
     Source source_;
-    std::deque<std::optional<std::string>> answers_;
+    FileDialogAnswers answers_;
     unsigned long clock_ = 0; // the time stamp of the last event made, in ms
     bool shift_ = false, control_ = false, alt_ = false; // modifier keys held
     std::vector<int> otherPrograms_; // the clipboard owners started (process ids)
