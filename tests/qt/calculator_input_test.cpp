@@ -243,3 +243,24 @@ TEST_F(CalculatorInputTest, CtrlChordsCopyAndPasteAndLeaveTheCtrlLayerAlone) {
     EXPECT_EQ(State.Status[S_CTRL], 1) << "Ctrl alone is the ctrl key";
     EXPECT_EQ(LastKey(), "ctrl");
 }
+
+// The window's close button (the window manager's close request) saves the
+// whole state, and the next start keeps the modes, also after a start with
+// an empty last-key text.
+TEST_F(CalculatorInputTest, ClosingWithTheCloseButtonKeepsTheModes) {
+    ASSERT_EQ(LastKey(), "");
+    SendMessage(main, WM_USER + 1, 602, 0);     // radians
+    SendMessage(main, WM_USER + 0, 0, 0x20000); // 2 digits
+    SendMessage(main, WM_USER + 0, 0, 1101);    // fixed
+    SendMessage(main, WM_USER + 2, 209, 0);     // octal
+    top->close();
+    Pump();
+    ASSERT_FALSE(IsWindow(main)) << "the close request closed the calculator";
+    DropQueue(); // its quit message
+    std::memset(&State, 0, sizeof State);
+    main = CreateMainWindow(VexiloInstance(), nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Label(308), "rad");
+    EXPECT_EQ(Label(310), "fix 2");
+    EXPECT_EQ(Label(307), "oct");
+}
