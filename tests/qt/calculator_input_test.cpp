@@ -17,10 +17,6 @@ using namespace qttest;
 
 namespace {
 
-constexpr quint32 X(int evdev) {
-    return static_cast<quint32>(evdev + 8);
-} // X11 key code
-
 // Keys of the US layout: Qt's key, the evdev code.
 struct DeskKey {
     int qtKey;
@@ -73,22 +69,18 @@ class CalculatorInputTest : public QtScreenTest {
             m |= Qt::ControlModifier;
         return m;
     }
-    void Down(DeskKey k) {
-        SendKey(Receiver(), QEvent::KeyPress, k.qtKey, Mods(), X(k.evdev));
+    // One half of a key stroke: the key pressed or released.
+    void Stroke(DeskKey k, bool press) {
+        SendKey(Receiver(), press ? QEvent::KeyPress : QEvent::KeyRelease, k.qtKey, Mods(),
+                X(k.evdev));
         if (k.qtKey == Qt::Key_Shift)
-            shiftHeld_ = true;
+            shiftHeld_ = press;
         if (k.qtKey == Qt::Key_Control)
-            ctrlHeld_ = true;
+            ctrlHeld_ = press;
         Pump();
     }
-    void Up(DeskKey k) {
-        SendKey(Receiver(), QEvent::KeyRelease, k.qtKey, Mods(), X(k.evdev));
-        if (k.qtKey == Qt::Key_Shift)
-            shiftHeld_ = false;
-        if (k.qtKey == Qt::Key_Control)
-            ctrlHeld_ = false;
-        Pump();
-    }
+    void Down(DeskKey k) { Stroke(k, true); }
+    void Up(DeskKey k) { Stroke(k, false); }
     void Press(DeskKey k) {
         Down(k);
         Up(k);
