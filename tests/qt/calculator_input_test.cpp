@@ -94,8 +94,21 @@ class CalculatorInputTest : public QtScreenTest {
         TopWindow* t = screen->TopOf(FrontWindow());
         return t ? static_cast<QWidget*>(t) : top;
     }
+    // Runs step from Qt's event loop (inside a modal dialog's wait for
+    // input) once ready() holds, or after about two seconds at the latest,
+    // so that a fault fails the test instead of leaving a dialog waiting.
+    static void When(std::function<bool()> ready, std::function<void()> step, int tries = 2000) {
+        QTimer::singleShot(1, [=] {
+            if (tries > 0 && !ready())
+                When(ready, step, tries - 1);
+            else
+                step();
+        });
+    }
     // Runs step once the modal dialog that the next input opens is up.
-    static void InDialog(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+    void InDialog(std::function<void()> step) {
+        When([this] { return FrontWindow() != main; }, std::move(step));
+    }
 
     std::string Label(int id) {
         return static_cast<QLabel*>(Control(main, id))->text().toStdString();
@@ -128,10 +141,12 @@ TEST_F(CalculatorInputTest, BaseDialogShowsXInHexadecimalAndKeepsIt) {
         HWND dlg = FrontWindow();
         ASSERT_NE(dlg, main);
         Click(Control(dlg, 210)); // Hexadecimal
-        InDialog([&, dlg] {
-            shownInDialog = Display();
-            Click(Control(dlg, IDOK));
-        });
+        // The dialog took the click when its button is checked.
+        When([dlg] { return IsDlgButtonChecked(dlg, 210) == BST_CHECKED; },
+             [&, dlg] {
+                 shownInDialog = Display();
+                 Click(Control(dlg, IDOK));
+             });
     });
     Press(kSlash);
     EXPECT_EQ(shownInDialog, " FF");
@@ -218,7 +233,8 @@ TEST_F(CalculatorInputTest, CtrlChordsCopyAndPasteAndLeaveTheCtrlLayerAlone) {
     chord(kLetterV);
     EXPECT_EQ(LastKey(), "paste") << "Ctrl+V is not ctrl, V (% chg)";
     EXPECT_EQ(State.Stack[0], 1.5L);
-    EXPECT_EQ(State.Status[S_CTRL], 0);
+    // (A ctrl layer left on would make the chords below open dialogs.)
+    ASSERT_EQ(State.Status[S_CTRL], 0);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("2.5"));
     chord(kInsert, kShift);
