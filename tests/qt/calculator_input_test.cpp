@@ -17,10 +17,6 @@ using namespace qttest;
 
 namespace {
 
-constexpr quint32 X(int evdev) {
-    return static_cast<quint32>(evdev + 8);
-} // X11 key code
-
 // Keys of the US layout: Qt's key, the evdev code.
 struct DeskKey {
     int qtKey;
@@ -73,22 +69,18 @@ class CalculatorInputTest : public QtScreenTest {
             m |= Qt::ControlModifier;
         return m;
     }
-    void Down(DeskKey k) {
-        SendKey(Receiver(), QEvent::KeyPress, k.qtKey, Mods(), X(k.evdev));
+    // One half of a key stroke: the key pressed or released.
+    void Stroke(DeskKey k, bool press) {
+        SendKey(Receiver(), press ? QEvent::KeyPress : QEvent::KeyRelease, k.qtKey, Mods(),
+                X(k.evdev));
         if (k.qtKey == Qt::Key_Shift)
-            shiftHeld_ = true;
+            shiftHeld_ = press;
         if (k.qtKey == Qt::Key_Control)
-            ctrlHeld_ = true;
+            ctrlHeld_ = press;
         Pump();
     }
-    void Up(DeskKey k) {
-        SendKey(Receiver(), QEvent::KeyRelease, k.qtKey, Mods(), X(k.evdev));
-        if (k.qtKey == Qt::Key_Shift)
-            shiftHeld_ = false;
-        if (k.qtKey == Qt::Key_Control)
-            ctrlHeld_ = false;
-        Pump();
-    }
+    void Down(DeskKey k) { Stroke(k, true); }
+    void Up(DeskKey k) { Stroke(k, false); }
     void Press(DeskKey k) {
         Down(k);
         Up(k);
@@ -102,8 +94,21 @@ class CalculatorInputTest : public QtScreenTest {
         TopWindow* t = screen->TopOf(FrontWindow());
         return t ? static_cast<QWidget*>(t) : top;
     }
+    // Runs step from Qt's event loop (inside a modal dialog's wait for
+    // input) once ready() holds, or after about two seconds at the latest,
+    // so that a fault fails the test instead of leaving a dialog waiting.
+    static void When(std::function<bool()> ready, std::function<void()> step, int tries = 2000) {
+        QTimer::singleShot(1, [=] {
+            if (tries > 0 && !ready())
+                When(ready, step, tries - 1);
+            else
+                step();
+        });
+    }
     // Runs step once the modal dialog that the next input opens is up.
-    static void InDialog(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+    void InDialog(std::function<void()> step) {
+        When([this] { return FrontWindow() != main; }, std::move(step));
+    }
 
     std::string Label(int id) {
         return static_cast<QLabel*>(Control(main, id))->text().toStdString();
@@ -136,10 +141,12 @@ TEST_F(CalculatorInputTest, BaseDialogShowsXInHexadecimalAndKeepsIt) {
         HWND dlg = FrontWindow();
         ASSERT_NE(dlg, main);
         Click(Control(dlg, 210)); // Hexadecimal
-        InDialog([&, dlg] {
-            shownInDialog = Display();
-            Click(Control(dlg, IDOK));
-        });
+        // The dialog took the click when its button is checked.
+        When([dlg] { return IsDlgButtonChecked(dlg, 210) == BST_CHECKED; },
+             [&, dlg] {
+                 shownInDialog = Display();
+                 Click(Control(dlg, IDOK));
+             });
     });
     Press(kSlash);
     EXPECT_EQ(shownInDialog, " FF");
@@ -226,7 +233,8 @@ TEST_F(CalculatorInputTest, CtrlChordsCopyAndPasteAndLeaveTheCtrlLayerAlone) {
     chord(kLetterV);
     EXPECT_EQ(LastKey(), "paste") << "Ctrl+V is not ctrl, V (% chg)";
     EXPECT_EQ(State.Stack[0], 1.5L);
-    EXPECT_EQ(State.Status[S_CTRL], 0);
+    // (A ctrl layer left on would make the chords below open dialogs.)
+    ASSERT_EQ(State.Status[S_CTRL], 0);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("2.5"));
     chord(kInsert, kShift);
@@ -242,4 +250,25 @@ TEST_F(CalculatorInputTest, CtrlChordsCopyAndPasteAndLeaveTheCtrlLayerAlone) {
     Press(kCtrl);
     EXPECT_EQ(State.Status[S_CTRL], 1) << "Ctrl alone is the ctrl key";
     EXPECT_EQ(LastKey(), "ctrl");
+}
+
+// The window's close button (the window manager's close request) saves the
+// whole state, and the next start keeps the modes, also after a start with
+// an empty last-key text.
+TEST_F(CalculatorInputTest, ClosingWithTheCloseButtonKeepsTheModes) {
+    ASSERT_EQ(LastKey(), "");
+    SendMessage(main, WM_USER + 1, 602, 0);     // radians
+    SendMessage(main, WM_USER + 0, 0, 0x20000); // 2 digits
+    SendMessage(main, WM_USER + 0, 0, 1101);    // fixed
+    SendMessage(main, WM_USER + 2, 209, 0);     // octal
+    top->close();
+    Pump();
+    ASSERT_FALSE(IsWindow(main)) << "the close request closed the calculator";
+    DropQueue(); // its quit message
+    std::memset(&State, 0, sizeof State);
+    main = CreateMainWindow(VexiloInstance(), nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Label(308), "rad");
+    EXPECT_EQ(Label(310), "fix 2");
+    EXPECT_EQ(Label(307), "oct");
 }
