@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils
   x11-xkb-utils imagemagick
   desktop-file-utils appstream
+  valgrind
 )
 
 # Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.
