@@ -51,6 +51,9 @@ TEST_P(Destination, ChecksThePathBoxText) {
     TempTree tree("destination");
     fs::path home = tree.path() / "home";
     WriteFile(tree.path() / "afile", "x");
+    fs::create_directory_symlink("/", tree.path() / "rootlink");
+    fs::create_directory_symlink("/proc/self", tree.path() / "proclink");
+    fs::create_directory_symlink("/dev", tree.path() / "devlink");
     std::string text = c.text;
     for (std::size_t p; (p = text.find("$TMP")) != std::string::npos;)
         text.replace(p, 4, tree.path().string());
@@ -88,6 +91,21 @@ const PathCase kPathCases[] = {
     {"name_too_long", "/opt/" + std::string(256, 'n'), nullptr},
     {"through_a_file", "$TMP/afile/vexilo", nullptr},
     {"a_file", "$TMP/afile", nullptr},
+    {"root", "/", nullptr},
+    {"root_twice", "//", nullptr},
+    {"root_by_dots", "/opt/..", nullptr},
+    {"root_through_a_link", "$TMP/rootlink", nullptr},
+    {"under_root_through_a_link", "$TMP/rootlink/opt/vexilo", "$TMP/rootlink/opt/vexilo"},
+    {"proc", "/proc/vexilo", nullptr},
+    {"proc_itself", "/proc", nullptr},
+    {"proc_through_a_link", "$TMP/proclink/vexilo", nullptr},
+    {"sys", "/sys/vexilo", nullptr},
+    {"sys_kernel", "/sys/kernel/vexilo", nullptr},
+    {"dev", "/dev/vexilo", nullptr},
+    {"dev_pts", "/dev/pts/vexilo", nullptr},
+    {"dev_through_a_link", "$TMP/devlink/vexilo", nullptr},
+    {"dev_by_dots", "/opt/../dev/vexilo", nullptr},
+    {"like_a_kernel_tree", "/process/vexilo", "/process/vexilo"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Destination, ::testing::ValuesIn(kPathCases),
