@@ -48,6 +48,10 @@ std::string ExecArgument(const std::string& argument) {
     return quoted + "\"";
 }
 
+bool EntryCanName(const fs::path& dir) {
+    return dir.native().find('%') == std::string::npos;
+}
+
 std::string DesktopEntry(const fs::path& program, const fs::path& icon) {
     std::string e = "[Desktop Entry]\n";
     e += "Type=Application\n";

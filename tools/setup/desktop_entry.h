@@ -17,6 +17,12 @@ std::string DesktopString(const std::string& value);
 // value (DesktopString).
 std::string ExecArgument(const std::string& argument);
 
+// Whether an entry can name files under dir so that every reader finds them.
+// A '%' cannot be: written '%%' in Exec as the format asks, it still names
+// no program for GLib, which looks the program up before it expands the
+// field codes.
+bool EntryCanName(const std::filesystem::path& dir);
+
 // The entry for the program and icon at these (absolute) paths.
 std::string DesktopEntry(const std::filesystem::path& program, const std::filesystem::path& icon);
 

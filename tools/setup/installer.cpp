@@ -123,7 +123,7 @@ class Installer {
                 continue;
 
             std::optional<fs::path> path = vexsetup::DestinationPath(destination_, options_.home);
-            if (!path) {
+            if (!path || !EntryCanName(*path)) {
                 if (!Message(kBadPath))
                     return Step::Done;
                 continue;
