@@ -10,6 +10,9 @@ packages=(
   xvfb xauth xdotool xclip x11-utils
   x11-xkb-utils imagemagick
   desktop-file-utils appstream
+  # The setup scripts also run under valgrind; the installer's desktop entry
+  # is launched through GLib's loader (gio, in libglib2.0-bin).
+  valgrind libglib2.0-bin
 )
 
 # Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.

@@ -48,6 +48,10 @@ std::string ExecArgument(const std::string& argument) {
     return quoted + "\"";
 }
 
+bool EntryCanName(const fs::path& dir) {
+    return dir.native().find('%') == std::string::npos;
+}
+
 std::string DesktopEntry(const fs::path& program, const fs::path& icon) {
     std::string e = "[Desktop Entry]\n";
     e += "Type=Application\n";
@@ -64,14 +68,14 @@ std::string DesktopEntry(const fs::path& program, const fs::path& icon) {
     return e;
 }
 
-bool WriteDesktopEntry(const fs::path& applications, const std::string& entry, std::string& error) {
+bool AddDesktopEntry(WholeFiles& files, const fs::path& applications, const std::string& entry,
+                     std::string& error) {
     // New directories of the user's data home are the user's alone.
-    if (!MakeDirectories(applications, fs::perms::owner_all, error))
-        return false;
-    return ReplaceWithText(entry, applications / kDesktopEntryName,
-                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                               fs::perms::others_read,
-                           error);
+    return files.MakeDirectories(applications, fs::perms::owner_all, error) &&
+           files.AddText(entry, applications / kDesktopEntryName,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read,
+                         error);
 }
 
 } // namespace vexsetup
