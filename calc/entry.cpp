@@ -279,10 +279,10 @@ void PasteKey(HWND hwnd) {
     char text[kDisplaySize];
     std::memset(text, 0, sizeof text);
     if (!ReadClipboardText(hwnd, text, kDisplaySize - 1)) {
-        // Nothing to paste: the display line shows " 0" and x is unchanged.
-        // A number that was being typed is gone with the reset, so no number
-        // is typed any more, as after "<<" on its last character.
-        s[S_NEWNUM] = 1;
+        // Nothing to paste: the display line shows " 0", x is unchanged and
+        // the entry state stays. A number that was being typed goes on from
+        // the reset " 0", so the next digit replaces it without a lift (the
+        // first digit of the number already lifted the stack).
         return;
     }
     text[kDisplaySize - 2] = '\0';
