@@ -106,8 +106,12 @@ void NewNumberStep(HWND, int code) {
                                                code == 89 || code == 86 || code == 77);
     if (!((code >= '0' && code <= '9') || code == 110 || hexDigit))
         return;
-    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0 ||
-        St()[S_CTRL] == 1)
+    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0)
+        return;
+    // With the ctrl layer on a digit key does its secondary function, but a
+    // hexadecimal digit key is a digit whatever the layer: it starts its
+    // number like any digit, rather than running on after the shown result.
+    if (St()[S_CTRL] == 1 && !hexDigit)
         return;
     if (St()[S_NOLIFT] == 0)
         Lift(State.Stack);
@@ -198,8 +202,13 @@ void DecimalPointKey(HWND hwnd) {
 
 void ExponentKey(HWND hwnd) {
     Word* s = St();
+    // Outside decimal base there is no exponent, as there is no point: the
+    // key is ignored, also after a result (where "E" would otherwise start
+    // " 1E+_", which reads as the hexadecimal 1E).
+    if (s[S_BASE] != ID_DECIMAL)
+        return;
     bool newNumber = s[S_NEWNUM] == 1;
-    if (!newNumber && !(s[S_BASE] == ID_DECIMAL && !HasChar('E')))
+    if (!newNumber && HasChar('E'))
         return;
     if (newNumber) {
         if (s[S_NOLIFT] == 0)
