@@ -114,8 +114,7 @@ TEST_F(ProfileTest, ReadsByTheFileConventions) {
         {"a cut utf-8 sequence is ansi", "[S]\nk=x\xC3\n", "S", "k", "x\xC3"},
         {"an overlong form is ansi", "[S]\nk=\xC0\xAF\n", "S", "k", "\xC0\xAF"},
         {"a surrogate is ansi", "[S]\nk=\xED\xA0\x80\n", "S", "k", "\xED\xA0\x80"},
-        {"beyond U+10FFFF is ansi", "[S]\nk=\xF4\x90\x80\x80\n", "S", "k",
-         "\xF4\x90\x80\x80"},
+        {"beyond U+10FFFF is ansi", "[S]\nk=\xF4\x90\x80\x80\n", "S", "k", "\xF4\x90\x80\x80"},
         {"four-byte utf-8", "[S]\nk=\xF0\x9F\x98\x80!\n", "S", "k", "?!"},
         {"one value utf-8, the next ansi", "[S]\nj=\xC2\xB2\nk=\xB2\n", "S", "k", "\xB2"},
     };

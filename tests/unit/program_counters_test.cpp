@@ -121,7 +121,7 @@ TEST(CounterOverflows, FromHalfAUnitAboveTheLargestDouble) {
 // A value just above the largest double rounds down to it: it is a counter.
 TEST(CounterStep, AValueThatRoundsToTheLargestDoubleCounts) {
     Real r = std::nextafter(static_cast<Real>(DBL_MAX), std::numeric_limits<Real>::infinity());
-    EXPECT_FALSE(CounterStep(&r, false)); // DBL_MAX - 1 is still above 0
+    EXPECT_FALSE(CounterStep(&r, false));     // DBL_MAX - 1 is still above 0
     EXPECT_EQ(r, static_cast<Real>(DBL_MAX)); // the step is lost beside it
 }
 

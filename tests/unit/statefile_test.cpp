@@ -328,8 +328,8 @@ TEST_F(StateFileTest, TextsAreTheCalculatorsBytes) {
     } cases[] = {
         {"divide sign as a byte", "sto \xF7 A", "sto \xF7 A"},
         {"superscript two as a byte", "x\xB2 sum", "x\xB2 sum"},
-        {"sigma as a byte", "\xF3 x", "\xF3 x"},
-        {"degree signs as bytes", "\xB0" "C to \xB0" "F", "\xB0" "C to \xB0" "F"},
+        {"the deviation's o-acute as a byte", "\xF3 x", "\xF3 x"},
+        {"degree signs as bytes", "\260C to \260F", "\260C to \260F"}, // 0xB0
         {"divide sign in UTF-8", "sto \xC3\xB7 A", "sto \xF7 A"},
         {"superscript two in UTF-8", "x\xC2\xB2 sum", "x\xB2 sum"},
         {"euro sign in UTF-8", "\xE2\x82\xAC", "\x80"},
