@@ -2,6 +2,7 @@
 
 #include "platform/ctl3d.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/desktop_start.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/icon_file.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <optional>
 
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
 
@@ -108,8 +110,9 @@ void QtScreen::WindowCreated(HWND hwnd) {
     for (ControlView* c : top->Controls())
         controls_[c->Hwnd()] = c;
 
-    // The program's icon is the icon of its window class.
-    if (!iconSet_)
+    // The program's icon is the icon of its window class, unless the icon
+    // theme gave one.
+    if (!iconSet_ && QApplication::windowIcon().isNull())
         if (const WNDCLASS* wc = FindWindowClass(hwnd->className.c_str()); wc && wc->hIcon) {
             QIcon icon = IconFromResource(static_cast<const BinaryResource*>(wc->hIcon));
             if (!icon.isNull()) {
@@ -372,18 +375,21 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
+int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
+                  const std::function<int()>& body) {
     // Start-up lean: no platform theme (the windows draw their own look) and
     // no input method (the calculator's windows take keys, not text).
     QGuiApplication::setDesktopSettingsAware(false);
     qputenv("QT_IM_MODULE", "none");
-    // X11 (also through XWayland on a Wayland desktop) before native Wayland,
-    // where a program cannot open its dialogs centred over its window.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    ChooseQtPlatform();
+    NameApplication(identity);
     int qtArgc = argc;
+    std::optional<PlatformStartGuard> guard(std::in_place, argc > 0 ? argv[0] : nullptr);
     QApplication app(qtArgc, argv);
+    guard.reset();
     app.setQuitOnLastWindowClosed(false);
+    if (QIcon themed = ThemeWindowIcon(identity); !themed.isNull())
+        QApplication::setWindowIcon(themed);
     // Qt took the user's locale for the C library too; the calculator's
     // numbers are written and read with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
@@ -398,4 +404,8 @@ int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
         SetScreen(nullptr);
     }
     return result;
+}
+
+int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
+    return RunOnQtScreen(argc, argv, DesktopIdentity{}, body);
 }
