@@ -37,6 +37,11 @@ grep -qxF "Icon=$dest/vexilo.png" "$entry" || fail "Icon of the entry"
 # The Exec key quotes the path and doubles its percent sign.
 grep -qxF "Exec=\"$tmp/Program Files/Vexilo 100%%/vexilo\"" "$entry" ||
   { cat "$entry" >&2; fail "Exec of the entry"; }
+# The window class the desktop matches the calculator's window with, as in
+# the package's entry.
+wmclass=$(grep '^StartupWMClass=.' "$build/packaging/com.quorvane.Vexilo.desktop") ||
+  fail "the package's entry has no StartupWMClass"
+grep -qxF "$wmclass" "$entry" || { cat "$entry" >&2; fail "StartupWMClass of the entry"; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry"
 else
