@@ -88,9 +88,7 @@ void NameApplication(const DesktopIdentity& identity) {
 QIcon ThemeWindowIcon(const DesktopIdentity& identity) {
     if (!identity.iconName)
         return {};
-    // Without the desktop's platform theme Qt knows no icon directories:
-    // they are those of the icon theme specification, and the theme is
-    // hicolor, where the package installs the icon.
+    // The icon directories of the icon theme specification, in its order.
     auto absolute = [](const QString& path) { return path.startsWith(QLatin1Char('/')); };
     QString home = qEnvironmentVariable("HOME");
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
@@ -100,15 +98,30 @@ QIcon ThemeWindowIcon(const DesktopIdentity& identity) {
         qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (dataDirs.isEmpty())
         dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    QStringList paths;
+    QStringList bases;
     if (absolute(home))
-        paths << home + QLatin1String("/.icons");
+        bases << home + QLatin1String("/.icons");
     for (const QString& dir : QStringList{dataHome} + dataDirs)
         if (absolute(dir))
-            paths << dir + QLatin1String("/icons");
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
-    return QIcon::fromTheme(QString::fromUtf8(identity.iconName));
+            bases << dir + QLatin1String("/icons");
+    // The hicolor theme's images of fixed sizes, where a package installs a
+    // program's icon, from the first directory that has any. Qt's theme
+    // loader would read the theme's whole index first (thousands of lines),
+    // which costs more than all the rest of the start.
+    static const int kSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256};
+    QString name = QString::fromUtf8(identity.iconName);
+    for (const QString& base : bases) {
+        QIcon icon;
+        for (int size : kSizes) {
+            QString file =
+                QStringLiteral("%1/hicolor/%2x%2/apps/%3.png").arg(base).arg(size).arg(name);
+            if (QFileInfo::exists(file))
+                icon.addFile(file, QSize(size, size));
+        }
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
 }
 
 PlatformStartGuard::PlatformStartGuard(const char* argv0) {

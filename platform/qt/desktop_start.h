@@ -19,7 +19,7 @@ void ChooseQtPlatform();
 void NameApplication(const DesktopIdentity& identity);
 
 // The window icon of the icon theme, or a null icon where the theme has none
-// (the program's own icon stands in then). After the application object.
+// (the program's own icon stays then). After the application object.
 QIcon ThemeWindowIcon(const DesktopIdentity& identity);
 
 // Lives while the Qt application object is made. Qt's messages of trying the

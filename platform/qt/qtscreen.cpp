@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
 #include <optional>
@@ -26,10 +27,12 @@
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
 
 // For the sanitizer build: the font configuration and D-Bus libraries keep
-// a few blocks for the life of the process, which Qt never hands back; they
-// are not leaks of ours.
+// a few blocks for the life of the process, which Qt never hands back, and
+// so do Qt's Wayland platform and the EGL library it starts; they are not
+// leaks of ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libwayland-client.so\n"
+           "leak:libQt6WaylandClient.so\nleak:libEGL_mesa.so\n";
 }
 
 namespace {
@@ -110,9 +113,8 @@ void QtScreen::WindowCreated(HWND hwnd) {
     for (ControlView* c : top->Controls())
         controls_[c->Hwnd()] = c;
 
-    // The program's icon is the icon of its window class, unless the icon
-    // theme gave one.
-    if (!iconSet_ && QApplication::windowIcon().isNull())
+    // The program's icon is the icon of its window class.
+    if (!iconSet_)
         if (const WNDCLASS* wc = FindWindowClass(hwnd->className.c_str()); wc && wc->hIcon) {
             QIcon icon = IconFromResource(static_cast<const BinaryResource*>(wc->hIcon));
             if (!icon.isNull()) {
@@ -388,8 +390,6 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
     QApplication app(qtArgc, argv);
     guard.reset();
     app.setQuitOnLastWindowClosed(false);
-    if (QIcon themed = ThemeWindowIcon(identity); !themed.isNull())
-        QApplication::setWindowIcon(themed);
     // Qt took the user's locale for the C library too; the calculator's
     // numbers are written and read with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
@@ -400,6 +400,25 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
         // The text already on the desktop clipboard comes in once the
         // window is up.
         QTimer::singleShot(100, &screen, [&screen] { screen.ImportClipboard(); });
+        // So does the icon theme's window icon, in place of the program's own:
+        // reading image files wakes Qt's image plugins, which the start
+        // can do without.
+        QTimer::singleShot(100, &screen, [&identity] {
+            QIcon themed = ThemeWindowIcon(identity);
+            if (themed.isNull())
+                return;
+            // For the windows still to come; those already open are told
+            // one by one (Qt tells them itself only in its own event loop,
+            // for which the calculator's message loop stands in).
+            QApplication::setWindowIcon(themed);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (QWindow* handle = window->windowHandle();
+                    handle && !window->testAttribute(Qt::WA_SetWindowIcon))
+                    handle->setIcon(themed);
+            // Sent at once: the message loop may wait for input without
+            // flushing what a timer asked of the display.
+            QGuiApplication::sync();
+        });
         result = body();
         SetScreen(nullptr);
     }

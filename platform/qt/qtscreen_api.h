@@ -10,8 +10,9 @@ struct DesktopIdentity {
     const char* name = nullptr;
     // The desktop entry's file name without ".desktop": the Wayland app id.
     const char* desktopFileName = nullptr;
-    // The window icon's name in the icon theme; the icon of the main
-    // window's class stands in where the theme has none.
+    // The window icon's name in the icon theme, which takes the place of
+    // the icon of the main window's class once the window is up (where the
+    // theme has it).
     const char* iconName = nullptr;
 };
 

@@ -40,13 +40,15 @@ e2e_start_vexilo HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/data" XDG_DATA_DIR
 class=$(xprop -id "$E2E_WIN" WM_CLASS)
 [[ "$class" == *", \"$wmclass\"" ]] || e2e_fail "WM_CLASS is $class, StartupWMClass $wmclass"
 echo "ok: the window's class is the entry's StartupWMClass: $class"
-colours=$(window_icon | sort -u)
-grep -qx '0xff12ab34' <<<"$colours" || e2e_fail "the window icon is not the theme's: $colours"
+# It replaces the program's own icon once the window is up.
+has_theme_icon() { window_icon | sort -u >"$E2E_TMP/colours"; grep -qx '0xff12ab34' "$E2E_TMP/colours"; }
+e2e_poll 5 has_theme_icon || e2e_fail "the window icon is not the theme's: $(cat "$E2E_TMP/colours")"
 echo "ok: the window icon is the icon theme's"
 e2e_stop_vexilo
 
 # No theme with the icon: the program's own icon, not an empty one.
 e2e_start_vexilo HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/data" XDG_DATA_DIRS="$E2E_TMP/none"
+sleep 0.5
 colours=$(window_icon | sort -u)
 [ "$(wc -l <<<"$colours")" -gt 4 ] || e2e_fail "the window has no icon of its own: $colours"
 ! grep -qx '0xff12ab34' <<<"$colours" || e2e_fail "the theme's icon without the theme"

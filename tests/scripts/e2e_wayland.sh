@@ -33,8 +33,11 @@ scene() { weston-debug scene-graph 2>/dev/null; }
 toplevel="top-level window '$E2E_CAPTION' of com.quorvane.Vexilo"
 shows_calculator() { scene | grep -qF "$toplevel"; }
 
-# Only Wayland: no DISPLAY, and the platform left to the program.
-env -u DISPLAY -u QT_QPA_PLATFORM "$E2E_VEXILO" >"$E2E_TMP/vexilo.log" 2>&1 &
+# Only Wayland: no DISPLAY, and the platform left to the program. (In the
+# sanitizer build, whole stacks of every block: the EGL library's blocks
+# are told by their callers, the driver that made them being unloaded.)
+env -u DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0" \
+    "$E2E_VEXILO" >"$E2E_TMP/vexilo.log" 2>&1 &
 E2E_VEXILO_PID=$!
 e2e_poll 15 shows_calculator || {
     cat "$E2E_TMP/vexilo.log" >&2
@@ -43,7 +46,8 @@ e2e_poll 15 shows_calculator || {
 }
 echo "ok: on Wayland alone the calculator's window shows, app id com.quorvane.Vexilo"
 kill -TERM "$E2E_VEXILO_PID"
-wait "$E2E_VEXILO_PID" || e2e_fail "the calculator ended with status $? at SIGTERM"
+wait "$E2E_VEXILO_PID" ||
+    { status=$?; cat "$E2E_TMP/vexilo.log" >&2; e2e_fail "the calculator ended with status $status at SIGTERM"; }
 E2E_VEXILO_PID=
 [ -f "$E2E_INI" ] || e2e_fail "no state file was saved"
 echo "ok: it ended at SIGTERM and saved its state"

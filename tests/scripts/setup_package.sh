@@ -45,10 +45,14 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vexilo/changelog.gz | g
   head -n 1 | grep -qF "vexilo ($version) " || fail "the change log's newest entry is not $version"
 
 # lintian: no error, no warning; the tags of missing hardening are only
-# informational in this lintian, so they are looked for by name.
+# informational in this lintian, so they are looked for by name (in the
+# builds that are hardened: not the sanitizer build, whose checks stand in).
 lintian --pedantic --display-info --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
   { cat "$tmp/lintian.log" >&2; fail "lintian"; }
-if grep -E '^[EWIP]: .*hardening-' "$tmp/lintian.log"; then
+if grep -qx 'VEXILO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" ||
+  grep -qx 'VEXILO_HARDEN:BOOL=OFF' "$build/CMakeCache.txt"; then
+  echo "not a hardened build: the hardening is not looked for"
+elif grep -E '^[EWIP]: .*hardening-' "$tmp/lintian.log"; then
   fail "the programs lack hardening"
 fi
 grep -E '^[EWIPX]: ' "$tmp/lintian.log" || true
