@@ -38,6 +38,11 @@ grep -qxF "Icon=$dest/vexilo.png" "$entry" || fail "Icon of the entry"
 # quoting, and that backslash once more as in every string value).
 grep -qxF "Exec=\"$tmp/Program Files/Vexilo (x86) "'\\$HOME'"/vexilo\"" "$entry" ||
   { cat "$entry" >&2; fail "Exec of the entry"; }
+# The window class the desktop matches the calculator's window with, as in
+# the package's entry.
+wmclass=$(grep '^StartupWMClass=.' "$build/packaging/com.quorvane.Vexilo.desktop") ||
+  fail "the package's entry has no StartupWMClass"
+grep -qxF "$wmclass" "$entry" || { cat "$entry" >&2; fail "StartupWMClass of the entry"; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry"
 else

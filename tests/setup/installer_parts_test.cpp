@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -176,6 +177,29 @@ TEST(DesktopEntryText, NamesTheProgramAndIcon) {
     EXPECT_NE(e.find("\nTryExec=/opt/Vexilo Calc/vexilo\n"), std::string::npos) << e;
     EXPECT_NE(e.find("\nIcon=/opt/Vexilo Calc/vexilo.png\n"), std::string::npos) << e;
     EXPECT_NE(e.find("\nCategories=Utility;Calculator;\n"), std::string::npos) << e;
+}
+
+// The installer's entry is the package's, line for line, but for the paths;
+// a path that reads like one of the template's places stays as it is.
+TEST(DesktopEntryText, ThePackagesEntryWithTheInstalledPaths) {
+    std::string e = DesktopEntry("/opt/{icon}/vexilo", "/opt/{exec}/vexilo.png");
+    std::istringstream installed(e), packaged(ReadFile(VEXILO_PACKAGED_ENTRY));
+    std::string a, b;
+    int lines = 0;
+    while (std::getline(installed, a)) {
+        ASSERT_TRUE(std::getline(packaged, b)) << "the package's entry ends before " << a;
+        std::string key = a.substr(0, a.find('='));
+        if (key == "Exec" || key == "TryExec" || key == "Icon")
+            EXPECT_EQ(b.substr(0, b.find('=')), key);
+        else
+            EXPECT_EQ(a, b);
+        ++lines;
+    }
+    EXPECT_FALSE(std::getline(packaged, b)) << "the installer's entry has no " << b;
+    EXPECT_GT(lines, 3);
+    EXPECT_NE(e.find("\nStartupWMClass=" VEXILO_WM_CLASS "\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nExec=/opt/{icon}/vexilo\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nIcon=/opt/{exec}/vexilo.png\n"), std::string::npos) << e;
 }
 
 // desktop-file-validate accepts the entry for awkward paths, where it is there.

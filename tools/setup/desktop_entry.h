@@ -1,6 +1,8 @@
 // The desktop menu entry of an installed calculator.
 #pragma once
 
+#include "vexilo_project.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,7 +11,7 @@ namespace vexsetup {
 class WholeFiles;
 
 // The file name of the entry (the application's identifier).
-inline constexpr const char* kDesktopEntryName = "com.quorvane.Vexilo.desktop";
+inline constexpr const char* kDesktopEntryName = VEXILO_APP_ID ".desktop";
 
 // A value of type string: backslash, new line, tab and carriage return escaped.
 std::string DesktopString(const std::string& value);
@@ -25,7 +27,8 @@ std::string ExecArgument(const std::string& argument);
 // field codes.
 bool EntryCanName(const std::filesystem::path& dir);
 
-// The entry for the program and icon at these (absolute) paths.
+// The entry for the program and icon at these (absolute) paths: the
+// package's entry, with these paths for Exec, TryExec and Icon.
 std::string DesktopEntry(const std::filesystem::path& program, const std::filesystem::path& icon);
 
 // Adds the entry, for the applications directory (made when missing), to
