@@ -18,6 +18,7 @@
 #include "platform/qt/clipboard_mirror.h"
 #include "platform/qt/input_sink.h"
 #include "platform/qt/keymap.h"
+#include "platform/qt/qtscreen_api.h"
 #include "platform/screen.h"
 
 #include <QElapsedTimer>
@@ -30,8 +31,10 @@
 #include <vector>
 
 // Makes the Qt application as the desktop program does (the platform, the
-// C locale for numbers) and runs body in it.
-int RunWithQtApplication(int argc, char** argv, const std::function<int()>& body);
+// names the desktop knows it by, the C locale for numbers) and runs body in
+// it; where no window can be opened it says why and ends the process.
+int RunWithQtApplication(int argc, char** argv, const DesktopIdentity& identity,
+                         const std::function<int()>& body);
 
 class ControlView;
 class QKeyEvent;

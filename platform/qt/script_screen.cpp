@@ -348,7 +348,7 @@ void ScriptedQtScreen::EndOtherPrograms() {
 }
 
 int RunOnScriptedQtScreen(int argc, char** argv, const std::function<int(ScriptInput&)>& body) {
-    return RunWithQtApplication(argc, argv, [&] {
+    return RunWithQtApplication(argc, argv, DesktopIdentity{}, [&] {
         ScriptedQtScreen screen;
         SetScreen(&screen);
         // The text on the desktop clipboard comes in before the script

@@ -4,6 +4,7 @@
 #include "platform/memscreen.h"
 #include "platform/profile.h"
 #include "tools/drive/driver.h"
+#include "tools/options/standard_options.h"
 
 #ifdef VEXILO_DRIVE_QT
 #include "platform/qt/qtscreen_api.h"
@@ -20,9 +21,20 @@ struct Options {
     std::string screen = "memory"; // memory or qt
 };
 
+const vexopt::Option kOptions[] = {
+    {"--screen", "qt|memory",
+     "the screen to run on: memory (the default, no display) or qt (a window)"},
+    {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
+};
+const vexopt::Command kCommand{"vexilo-drive", "< SCRIPT",
+                               "Runs the calculator from the commands of SCRIPT, one a line, and "
+                               "prints\nits state as JSON where the script says print.",
+                               kOptions};
+
 const char kUsage[] = "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR] < script\n";
 
-// The command line. Returns false (after the usage text) when it is wrong.
+// The command line, after --help and --version were answered. Returns false
+// (after the usage text) when it is wrong.
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -68,6 +80,8 @@ int RunCalculator(ScriptInput& input) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (int status = vexopt::AnswerStandardOptions(argc, argv, kCommand); status >= 0)
+        return status;
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
