@@ -1,5 +1,10 @@
 // vexilo-drive: the calculator driven by a script on standard input, on the
 // in-memory screen or on the Qt screen. See the README for the commands.
+//
+// The same program is built twice: vexilo-drive without Qt, so that the
+// in-memory screen starts without loading Qt's libraries, and
+// vexilo-drive-qt with the Qt screen, which vexilo-drive becomes (exec) for
+// --screen qt.
 #include "calc/vexilo.h"
 #include "platform/memscreen.h"
 #include "platform/profile.h"
@@ -10,9 +15,11 @@
 #include "platform/qt/qtscreen_api.h"
 #endif
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -60,14 +67,24 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-#ifndef VEXILO_DRIVE_QT
-    if (options.screen == "qt") {
-        std::cerr << "vexilo-drive: built without the Qt screen\n";
-        return false;
-    }
-#endif
     return true;
 }
+
+#if !defined(VEXILO_DRIVE_QT) && defined(VEXILO_DRIVE_QT_PROGRAM)
+// Becomes the program with the Qt screen, found beside this one (the build
+// tree) or in the installed tree's libexec directory, with the same
+// arguments, standard input and output. Returns only when it is not there.
+void RunQtProgram(char** argv) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    for (const std::filesystem::path& p :
+         {self.parent_path() / VEXILO_DRIVE_QT_PROGRAM,
+          self.parent_path().parent_path() / "libexec" / "vexilo" / VEXILO_DRIVE_QT_PROGRAM})
+        ::execv(p.c_str(), argv);
+}
+#endif
 
 int RunCalculator(ScriptInput& input) {
     Driver driver(input, std::cin);
@@ -90,6 +107,14 @@ int main(int argc, char** argv) {
 #ifdef VEXILO_DRIVE_QT
     if (options.screen == "qt")
         return RunOnScriptedQtScreen(argc, argv, RunCalculator);
+#else
+    if (options.screen == "qt") {
+#ifdef VEXILO_DRIVE_QT_PROGRAM
+        RunQtProgram(argv);
+#endif
+        std::cerr << "vexilo-drive: the Qt screen is not installed\n";
+        return 2;
+    }
 #endif
     MemoryScreen screen;
     SetScreen(&screen);
