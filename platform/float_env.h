@@ -20,9 +20,21 @@ class FloatEnvironmentKept {
     FloatEnvironmentKept(const FloatEnvironmentKept&) = delete;
     FloatEnvironmentKept& operator=(const FloatEnvironmentKept&) = delete;
 
+    // The control and status registers of the floating-point units, read
+    // cheaply; written back only where they changed. (The calls of <cfenv>
+    // cost several times as much, and a screen is called for every line a
+    // program runs.)
+    struct Registers {
+#if defined(__x86_64__) || defined(__i386__)
+        unsigned short x87Control, x87Status; // the x87 unit's
+        unsigned int sse;                     // MXCSR: SSE modes and flags
+#else
+        femode_t mode;
+        fexcept_t flags;
+#endif
+    };
+
   private:
-    // The flags and modes are written back only when they changed.
     bool keep_;
-    femode_t mode_;
-    fexcept_t flags_;
+    Registers saved_;
 };
