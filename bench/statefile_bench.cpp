@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,5 +68,26 @@ void BM_LoadState(benchmark::State& st) {
     fs::remove_all(d);
 }
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMicrosecond);
+
+// The first load of a run: the file is read from the disk and parsed (a
+// changed modification time makes the profile read it again each time).
+void BM_LoadStateFromDisk(benchmark::State& st) {
+    fs::path d = BenchDir("cold");
+    CalcState full = FullState();
+    SaveState(&full);
+    std::string path = (d / "vexilo.ini").string();
+    long tick = 0;
+    for (auto _ : st) {
+        struct timespec times[2] = {{1000000 + ++tick, 0}, {1000000 + tick, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        CalcState s;
+        std::memset(&s, 0, sizeof s);
+        LoadState(&s);
+        benchmark::DoNotOptimize(s);
+    }
+    SetProfileDirectory("");
+    fs::remove_all(d);
+}
+BENCHMARK(BM_LoadStateFromDisk)->Unit(benchmark::kMicrosecond);
 
 } // namespace
