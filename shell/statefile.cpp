@@ -2,7 +2,9 @@
 // window is created and written once while it is destroyed.
 //
 // Registers are written with "%.17LG" (three-digit exponents), so every
-// register comes back rounded to 17 significant digits. Values that are not
+// register comes back rounded to 17 significant digits; the values at the
+// very top of the range, whose nearest 17-digit text would overflow, get the
+// largest 17-digit text below it and so come back finite. Values that are not
 // finite are written as that format prints them ("INF", "-INF", "NAN",
 // "-NAN") and read back as such; every other value is read with the
 // calculator's decimal conversion (ReadDecimal). The variable keys end in a
@@ -75,7 +77,7 @@ Real ReadReal(const char* section, const char* key, const char* def) {
 
 void WriteReal(const char* section, const char* key, Real v) {
     char text[kTextSize];
-    FormatReal(text, sizeof text, "%.17LG", v);
+    FormatSavedReal(text, sizeof text, v);
     WritePrivateProfileString(section, key, text, kFile);
 }
 
