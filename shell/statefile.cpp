@@ -139,6 +139,28 @@ void ApplyDefaults(Word* s) {
     s[S_NEWNUM] = 1;
 }
 
+// A file that the save leaves alone on purpose (it could not be read, or its
+// user made it read-only) costs the state of this run: one line says so.
+void TellFileKept() {
+    const char* why;
+    switch (ProfileFlushRefusal(kFile)) {
+    case ProfileRefusal::Unreadable:
+        why = "cannot be read";
+        break;
+    case ProfileRefusal::TooLarge:
+        why = "is too large to be read";
+        break;
+    case ProfileRefusal::ReadOnly:
+        why = "is read-only";
+        break;
+    default:
+        return;
+    }
+    std::fprintf(stderr,
+                 "vexilo: %s %s; it is left as it is and the state of this run is not saved\n",
+                 ProfilePath(kFile).c_str(), why);
+}
+
 } // namespace
 
 void LoadState(CalcState* state) {
@@ -220,7 +242,8 @@ void SaveState(const CalcState* state) {
     }
     WriteText(kKeystrokeSection, "Last Key", state->LastKey, sizeof state->LastKey);
 
-    // The whole save becomes one replacement of the file. Its result is not
-    // looked at: a failed save leaves the previous file as it was.
-    WritePrivateProfileString(nullptr, nullptr, nullptr, kFile);
+    // The whole save becomes one replacement of the file. A failed save
+    // leaves the previous file as it was.
+    if (!WritePrivateProfileString(nullptr, nullptr, nullptr, kFile))
+        TellFileKept();
 }

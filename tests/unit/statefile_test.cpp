@@ -341,6 +341,16 @@ TEST_F(StateFileTest, TheLargestValuesLoadBackFinite) {
     }
 }
 
+TEST_F(StateFileTest, AByteOrderMarkBeforeTheFirstSection) {
+    Put("\xEF\xBB\xBF[Display Buffer]\nDisplay= 42\n[Keystroke Buffer]\nLast Key=sum\n");
+    CalcState s = Load();
+    EXPECT_STREQ(s.Display, " 42");
+    SaveState(&s);
+    std::string f = File();
+    EXPECT_EQ(f.find("[Display Buffer]"), f.rfind("[Display Buffer]")) << "one section: " << f;
+    EXPECT_EQ(Load().Display, std::string(" 42"));
+}
+
 TEST_F(StateFileTest, TheLastKeyTextIsSavedAsItWasLoaded) {
     Put("[Keystroke Buffer]\nLast Key=sum\n");
     CalcState s = Load();
