@@ -54,16 +54,20 @@ void BM_SaveState(benchmark::State& st) {
 }
 BENCHMARK(BM_SaveState)->Unit(benchmark::kMicrosecond);
 
+// A start: the record zero-filled, then loaded.
+void LoadOnce() {
+    CalcState s;
+    std::memset(&s, 0, sizeof s);
+    LoadState(&s);
+    benchmark::DoNotOptimize(s);
+}
+
 void BM_LoadState(benchmark::State& st) {
     fs::path d = BenchDir("load");
     CalcState full = FullState();
     SaveState(&full);
-    for (auto _ : st) {
-        CalcState s;
-        std::memset(&s, 0, sizeof s);
-        LoadState(&s);
-        benchmark::DoNotOptimize(s);
-    }
+    for (auto _ : st)
+        LoadOnce();
     SetProfileDirectory("");
     fs::remove_all(d);
 }
@@ -80,10 +84,7 @@ void BM_LoadStateFromDisk(benchmark::State& st) {
     for (auto _ : st) {
         struct timespec times[2] = {{1000000 + ++tick, 0}, {1000000 + tick, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-        CalcState s;
-        std::memset(&s, 0, sizeof s);
-        LoadState(&s);
-        benchmark::DoNotOptimize(s);
+        LoadOnce();
     }
     SetProfileDirectory("");
     fs::remove_all(d);

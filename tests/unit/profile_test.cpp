@@ -69,6 +69,26 @@ class ProfileTest : public ::testing::Test {
         return n;
     }
 
+    // A directory of its own for one case of a table, where bare names go.
+    fs::path CaseDir(const std::string& name) {
+        fs::path d = dir_ / name;
+        fs::create_directories(d);
+        SetProfileDirectory(d.string());
+        return d;
+    }
+    // The file in directory d reads as `read`, and a flush leaves everything
+    // under d as it was, for the reason given.
+    void ExpectLeftAlone(const fs::path& d, const char* read, ProfileRefusal why) {
+        std::string before = TreeOf(d);
+        EXPECT_EQ(Read("S", "k"), read);
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
+        EXPECT_FALSE(Flush());
+        EXPECT_EQ(ProfileFlushRefusal(kName), why);
+        EXPECT_EQ(TreeOf(d), before) << "nothing is changed, made or left";
+    }
+
+    static std::string TreeOf(const fs::path& root);
+
     static constexpr const char* kName = "test.ini";
     fs::path dir_;
 };
@@ -304,7 +324,7 @@ TEST_F(ProfileTest, AHugeFileIsReadWholeAndWrittenBackWhole) {
 // entry's path, type, mode and link target, and which file (inode) of what
 // size and modification time it is, so that a file replaced or written to
 // shows.
-std::string TreeOf(const fs::path& root) {
+std::string ProfileTest::TreeOf(const fs::path& root) {
     std::vector<std::string> entries;
     for (auto& e : fs::recursive_directory_iterator(root)) {
         struct stat st {};
@@ -351,9 +371,12 @@ bool MakeSocket(const fs::path& p) {
 TEST_F(ProfileTest, OnlyARegularFileIsReplaced) {
     // Each case puts something other than a regular file (or a link that
     // leads to one or to a place where one may be made) where the file is.
+    // A link into a directory that is not there leads to a place where a
+    // file may be, but cannot be, made.
     const struct {
         const char* name;
         std::function<void(const fs::path& dir, const fs::path& file)> make;
+        ProfileRefusal why = ProfileRefusal::NotAFile;
     } cases[] = {
         {"a pipe", [](auto&, auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
         {"a socket", [](auto&, auto& f) { ASSERT_TRUE(MakeSocket(f)); }},
@@ -375,7 +398,8 @@ TEST_F(ProfileTest, OnlyARegularFileIsReplaced) {
              fs::create_symlink(d / "sub", f);
          }},
         {"a link into a directory that does not exist",
-         [](auto& d, auto& f) { fs::create_symlink(d / "missing" / "state.ini", f); }},
+         [](auto& d, auto& f) { fs::create_symlink(d / "missing" / "state.ini", f); },
+         ProfileRefusal::Failed},
         {"a link through a regular file",
          [](auto& d, auto& f) {
              std::ofstream(d / "plain") << "text\n";
@@ -386,16 +410,9 @@ TEST_F(ProfileTest, OnlyARegularFileIsReplaced) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case in a directory of its own.
-        fs::path d = dir_ / std::to_string(++n);
-        fs::create_directories(d);
-        SetProfileDirectory(d.string());
+        fs::path d = CaseDir(std::to_string(++n));
         c.make(d, d / kName);
-        std::string before = TreeOf(d);
-        EXPECT_EQ(Read("S", "k"), "DEF");
-        ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", kName));
-        EXPECT_FALSE(Flush());
-        EXPECT_EQ(TreeOf(d), before) << "nothing is changed, made or left";
+        ExpectLeftAlone(d, "DEF", c.why);
     }
 }
 
@@ -417,9 +434,8 @@ TEST_F(ProfileTest, ALinkToARegularFileStaysALink) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path d = dir_ / std::to_string(++n);
+        fs::path d = CaseDir(std::to_string(++n));
         fs::create_directories(d / "dots");
-        SetProfileDirectory(d.string());
         if (c.exists)
             std::ofstream(d / c.target) << "; mine\n[S]\nk=1\n";
         fs::create_symlink("dots/state.ini", d / "hop");
@@ -448,17 +464,10 @@ TEST_F(ProfileTest, AReadOnlyFileIsLeftAsItIs) {
         SCOPED_TRACE(::testing::Message() << "mode " << std::oct << mode);
         if (mode == 0 && ::geteuid() != 0)
             continue; // unreadable, below
-        fs::path d = dir_ / std::to_string(mode);
-        fs::create_directories(d);
-        SetProfileDirectory(d.string());
+        fs::path d = CaseDir(std::to_string(mode));
         std::ofstream(d / kName) << "[S]\nk=old\n";
         ::chmod((d / kName).c_str(), mode);
-        std::string before = TreeOf(d);
-        EXPECT_EQ(Read("S", "k"), "old");
-        ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
-        EXPECT_FALSE(Flush());
-        EXPECT_EQ(ProfileFlushRefusal(kName), ProfileRefusal::ReadOnly);
-        EXPECT_EQ(TreeOf(d), before);
+        ExpectLeftAlone(d, "old", ProfileRefusal::ReadOnly);
         ::chmod((d / kName).c_str(), 0600);
     }
 }
@@ -468,12 +477,7 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced) {
         GTEST_SKIP() << "root reads every file (the script test runs this as another user)";
     Put("[S]\nk=old\n");
     ::chmod((dir_ / kName).c_str(), 0);
-    std::string before = TreeOf(dir_);
-    EXPECT_EQ(Read("S", "k"), "DEF");
-    ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
-    EXPECT_FALSE(Flush());
-    EXPECT_EQ(ProfileFlushRefusal(kName), ProfileRefusal::Unreadable);
-    EXPECT_EQ(TreeOf(dir_), before);
+    ExpectLeftAlone(dir_, "DEF", ProfileRefusal::Unreadable);
 }
 
 TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
@@ -494,16 +498,9 @@ TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path d = dir_ / c.name;
-        fs::create_directories(d);
-        SetProfileDirectory(d.string());
+        fs::path d = CaseDir(c.name);
         c.make(d / kName);
-        std::string before = TreeOf(d);
-        EXPECT_EQ(Read("S", "k"), "DEF");
-        ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
-        EXPECT_FALSE(Flush());
-        EXPECT_EQ(ProfileFlushRefusal(kName), ProfileRefusal::TooLarge);
-        EXPECT_EQ(TreeOf(d), before);
+        ExpectLeftAlone(d, "DEF", ProfileRefusal::TooLarge);
     }
 }
 
