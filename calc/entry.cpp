@@ -106,8 +106,12 @@ void NewNumberStep(HWND, int code) {
                                                code == 89 || code == 86 || code == 77);
     if (!((code >= '0' && code <= '9') || code == 110 || hexDigit))
         return;
-    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0 ||
-        St()[S_CTRL] == 1)
+    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0)
+        return;
+    // With the ctrl layer on a digit key does its secondary function, but a
+    // hexadecimal digit key is a digit whatever the layer: it starts its
+    // number like any digit, rather than running on after the shown result.
+    if (St()[S_CTRL] == 1 && !hexDigit)
         return;
     if (St()[S_NOLIFT] == 0)
         Lift(State.Stack);
@@ -198,8 +202,13 @@ void DecimalPointKey(HWND hwnd) {
 
 void ExponentKey(HWND hwnd) {
     Word* s = St();
+    // Outside decimal base there is no exponent, as there is no point: the
+    // key is ignored, also after a result (where "E" would otherwise start
+    // " 1E+_", which reads as the hexadecimal 1E).
+    if (s[S_BASE] != ID_DECIMAL)
+        return;
     bool newNumber = s[S_NEWNUM] == 1;
-    if (!newNumber && !(s[S_BASE] == ID_DECIMAL && !HasChar('E')))
+    if (!newNumber && HasChar('E'))
         return;
     if (newNumber) {
         if (s[S_NOLIFT] == 0)
@@ -279,10 +288,10 @@ void PasteKey(HWND hwnd) {
     char text[kDisplaySize];
     std::memset(text, 0, sizeof text);
     if (!ReadClipboardText(hwnd, text, kDisplaySize - 1)) {
-        // Nothing to paste: the display line shows " 0" and x is unchanged.
-        // A number that was being typed is gone with the reset, so no number
-        // is typed any more, as after "<<" on its last character.
-        s[S_NEWNUM] = 1;
+        // Nothing to paste: the display line shows " 0", x is unchanged and
+        // the entry state stays. A number that was being typed goes on from
+        // the reset " 0", so the next digit replaces it without a lift (the
+        // first digit of the number already lifted the stack).
         return;
     }
     text[kDisplaySize - 2] = '\0';

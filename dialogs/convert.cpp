@@ -196,7 +196,7 @@ void OnConvert(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ClearFloatingPointExceptions();
     if (lParam != 0) {
         Transactions.ConvertLabel = "convert";
-        *x = DecimalValue(State.Display);
+        *x = DisplayValue(State.Display, State.Status);
         Transactions.SavedX = *x;
         Transactions.PendingY = State.Stack[1];
     }

@@ -50,7 +50,7 @@ void OnParts(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ClearFloatingPointExceptions();
     if (lParam != 0) {
         Transactions.PartsLabel = "parts";
-        *x = DecimalValue(State.Display);
+        *x = DisplayValue(State.Display, State.Status);
         *lastX = *x;
     }
     if (wParam == kTransactionOK) {
@@ -71,10 +71,10 @@ void OnParts(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             *x = std::fabs(*lastX);
             break;
         case ID_ROUND:
-            // Last x as the display shows it, read back. The last-key line
-            // shows "round" only if OK follows.
+            // Last x as the display shows it, read back in the base it is
+            // shown in. The last-key line shows "round" only if OK follows.
             ShowResult(hwnd, State.Display, lastX, State.Status);
-            *x = DecimalValue(State.Display);
+            *x = DisplayValue(State.Display, State.Status);
             return;
         default:
             break;

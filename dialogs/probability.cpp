@@ -156,7 +156,7 @@ void OnProbability(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ClearFloatingPointExceptions();
     if (lParam != 0) {
         Transactions.ProbabilityLabel = "probability";
-        *x = DecimalValue(State.Display);
+        *x = DisplayValue(State.Display, State.Status);
         *pending = *x;
     }
     if (wParam == kTransactionOK) {

@@ -64,12 +64,17 @@ const char* FailureMessage(const ErrorStateRecord& f) {
     return nullptr;
 }
 
-// sum and sum-: the pair (x, y) goes into the sums, or out again.
+// sum and sum-: the pair (x, y) goes into the sums, or out again. x is the
+// value of the display line. A number being typed becomes x first, as every
+// operation makes an entry x, so the pair taken is the pair in x and y; a
+// shown result is never written back into x (with n on show, or a rounded
+// display, x keeps its own value).
 void Accumulate(HWND hwnd, bool remove) {
     Real* s = State.Stat;
     Word* status = State.Status;
     Real x = DisplayValue(State.Display, status);
-    State.Stack[0] = x;
+    if (status[S_NEWNUM] == 0)
+        State.Stack[0] = x;
     Real y = State.Stack[1];
     const Real terms[kStatSums] = {1, x, y, x * x, y * y, x * y};
     for (int i : {N, SX, SY, SXY, SXX, SYY})

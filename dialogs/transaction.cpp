@@ -1,5 +1,5 @@
-// What the three transactions share: their registers, the decimal reading of
-// the display line and the dialog procedure.
+// What the three transactions share: their registers and the dialog
+// procedure; and the decimal reading of a text.
 #include "dialogs/transaction.h"
 
 #include "calc/entry.h"

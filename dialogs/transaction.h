@@ -2,7 +2,8 @@
 //
 // Each runs through one private message of the main window (WM_USER+7,
 // WM_USER+6, WM_USER+4) with the same four steps:
-//   (0, 1)              start: x is read from the display line as decimal text
+//   (0, 1)              start: x is the value of the display line, read in
+//                       the current base as every operation reads it
 //   (radio identifier, 0) a choice: its result is shown at once
 //   (1, 0)              OK: the result is kept
 //   (2, 0)              Cancel: x comes back
@@ -35,7 +36,8 @@ extern TransactionRegisters Transactions;
 
 // A text read as a decimal number, whatever the current base: leading blanks,
 // a sign, digits with a point, an exponent; a text that begins no number
-// (a message such as "OVERFLOW") reads as 0.
+// (a message such as "OVERFLOW") reads as 0. The statistics' value texts are
+// read so.
 Real DecimalValue(const char* text);
 
 // The dialog procedure that the Convert, Probability and Parts dialogs share:

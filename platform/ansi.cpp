@@ -24,7 +24,48 @@ void PutUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+// Whether the text is well-formed UTF-8 (no stray or missing continuation
+// bytes, no overlong forms, no surrogates, nothing beyond U+10FFFF) with at
+// least one character beyond ASCII.
+bool IsUtf8BeyondAscii(std::string_view text) {
+    bool beyond = false;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp, least;
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1, cp = c & 0x1F, least = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2, cp = c & 0x0F, least = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3, cp = c & 0x07, least = 0x10000;
+        else
+            return false;
+        if (text.size() - i <= static_cast<std::size_t>(extra))
+            return false; // cut short
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        beyond = true;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return beyond;
+}
+
 } // namespace
+
+std::string AnsiFromUtf8OrAnsi(std::string_view text) {
+    return IsUtf8BeyondAscii(text) ? Utf8ToAnsi(text) : std::string(text);
+}
 
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;

@@ -30,7 +30,8 @@ struct Signature {
     bool operator==(const Signature&) const = default;
 };
 
-// A profile file as its lines (UTF-8, without line ends), held between calls.
+// A profile file as its lines (the bytes of the file, without line ends),
+// held between calls.
 struct ProfileFile {
     bool loaded = false;
     bool dirty = false; // writes wait for the flush
@@ -255,10 +256,11 @@ ProfileFile& Load(const std::string& path) {
     return f;
 }
 
-// The value of a key, as UTF-8 with its blanks dropped, or false.
+// The value of a key, as the file holds it with its blanks dropped, or
+// false.
 bool Lookup(const char* section, const char* key, const char* fileName, std::string& value) {
     ProfileFile& f = Load(ProfilePath(fileName));
-    std::string sec = AnsiToUtf8(section), k = AnsiToUtf8(key);
+    std::string_view sec = section, k = key;
     std::vector<Range> ranges = Sections(f.lines, sec);
     long at = FindKey(f.lines, ranges, k);
     if (at < 0)
@@ -442,13 +444,14 @@ ProfileRefusal ReplaceFile(const std::string& path, const ProfileFile& f) {
     return ok ? ProfileRefusal::None : ProfileRefusal::Failed;
 }
 
-// The text handed to a write, as one UTF-8 line.
-std::string OneLine(const char* ansi) {
-    std::string_view s = ansi;
+// The text handed to a write, as one line: the caller's bytes up to the
+// first line break.
+std::string OneLine(const char* text) {
+    std::string_view s = text;
     std::size_t br = s.find_first_of("\r\n");
     if (br != std::string_view::npos)
         s = s.substr(0, br);
-    return AnsiToUtf8(s);
+    return std::string(s);
 }
 
 } // namespace
@@ -483,7 +486,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
         return 0;
     std::string value;
     if (Lookup(section, key, fileName, value))
-        value = Utf8ToAnsi(value);
+        value = AnsiFromUtf8OrAnsi(value); // written so, or in UTF-8 by an earlier version
     else
         value.assign(Trim(def ? def : ""));
     std::size_t n = std::min(value.size(), static_cast<std::size_t>(size - 1));

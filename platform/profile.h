@@ -5,10 +5,14 @@
 // directory set with SetProfileDirectory (vexilo-drive --profile-dir). A name
 // that starts with "/" is used as it stands.
 //
-// The file is a plain INI file in UTF-8: "[Section]" headers, "key=value"
-// lines, comment lines starting with ";", blank lines. The calls take and
-// return Windows ANSI texts, as the rest of the window system does; bytes
-// of the file that are not UTF-8 read as "?".
+// The file is a plain INI file: "[Section]" headers, "key=value" lines,
+// comment lines starting with ";", blank lines. The calls take and return
+// Windows ANSI texts, as the rest of the window system does, and a write
+// puts the caller's bytes into the file as they are. A value read is taken
+// as UTF-8 when it is valid UTF-8 with characters beyond ASCII (as an
+// earlier version wrote the file; characters without an ANSI form read as
+// "?"), and as ANSI bytes otherwise. Section and key names are compared as
+// bytes.
 //
 // Conventions:
 // - Section and key names are compared without regard to ASCII case and to

@@ -32,6 +32,7 @@ struct Toolkit {
     std::map<std::string, std::string> symbols;
     std::map<std::string, std::vector<std::string>> lists;
     std::string failingWrites; // "", "*" or a symbol name
+    bool unwrittenReads = false;
 
     HWND frame = nullptr;
     void* library = nullptr;
@@ -50,6 +51,8 @@ Toolkit& Kit() {
 }
 
 int CopyCut(const std::string& value, char* buffer, int size) {
+    if (Kit().unwrittenReads)
+        return 0;
     if (buffer && size > 0) {
         std::size_t n = std::min(value.size(), static_cast<std::size_t>(size - 1));
         std::memcpy(buffer, value.data(), n);
@@ -203,11 +206,16 @@ void FailSymbolWrites(const std::string& which) {
     Kit().failingWrites = which;
 }
 
+void LeaveReadsUnwritten(bool on) {
+    Kit().unwrittenReads = on;
+}
+
 void ResetSymbols() {
     Toolkit& kit = Kit();
     kit.symbols.clear();
     kit.lists.clear();
     kit.failingWrites.clear();
+    kit.unwrittenReads = false;
     kit.reactivated = false;
     kit.reactivations = 0;
     kit.helpRequests = 0;

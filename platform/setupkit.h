@@ -75,7 +75,11 @@ std::vector<std::string> List(const std::string& name);
 // installer itself (SetSymbol) never fail.
 void FailSymbolWrites(const std::string& which);
 
-// Forgets every symbol and list, the failure switch and the counters (tests).
+// Makes CBGETSYMBOLVALUE and CBGETLISTITEM return 0 without writing into the
+// buffer, as a toolkit may when it cannot read a symbol (tests).
+void LeaveReadsUnwritten(bool on);
+
+// Forgets every symbol and list, the switches and the counters (tests).
 void ResetSymbols();
 
 // ---------------------------------------------------------------------------

@@ -139,9 +139,8 @@ bool ValidFlag(int n) {
 
 // The tests compare the registers themselves. The comparisons are quiet:
 // with a value that is not a number only "x<>y?" and "x<>0?" hold, and no
-// floating-point exception is raised. The counters raise none either (they
-// leave what is no counter alone), so the tests, isg and dse never leave an
-// error pending for the next line.
+// floating-point exception is raised, so the tests never leave an error
+// pending for the next line.
 bool TestHolds(int test) {
     Real x = State.Stack[0], y = State.Stack[1];
     switch (test) {
@@ -166,11 +165,21 @@ bool TestHolds(int test) {
     }
 }
 
+// isg and dse. A register whose value overflows when it is rounded to double
+// precision (a finite extended real such as 1E4000) has no counter to read:
+// the overflow is left pending, which ends the program before its next line,
+// and its message comes with the next result; the register stays as it was.
+// Not a number and the infinities are left alone quietly.
 LineOutcome Counter(const char* line, int length, bool increment) {
     int k = RegisterOperand(line, length, FORMS_LETTER);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    return CounterStep(&State.Variables[k], increment) ? LineOutcome::SkipNext : LineOutcome::Next;
+    Real* counter = &State.Variables[k];
+    if (CounterOverflows(*counter)) {
+        ErrorState.FpeKind = FPE_OVERFLOW;
+        return LineOutcome::Next;
+    }
+    return CounterStep(counter, increment) ? LineOutcome::SkipNext : LineOutcome::Next;
 }
 
 void DisplayMode(HWND hwnd, Word mode, const char* line, int length) {

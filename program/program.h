@@ -160,7 +160,13 @@ int ComplexEndingCode(const char* line, int length);
 
 // One step of "isg" (increment true) or "dse" on a loop counter iiiii.fffcc.
 // Writes the new counter and returns whether the next line is skipped.
+// What is no counter (not a number, an infinity, a value for which
+// CounterOverflows holds) is left alone and skips nothing.
 bool CounterStep(Real* counter, bool increment);
+// Whether rounding the register to double precision, the first step of
+// reading a counter, overflows: a finite value from half a unit above the
+// largest double on.
+bool CounterOverflows(Real counter);
 
 // The text of the flags indicator: a digit in the column of each set flag.
 void FlagsIndicatorText(const Word* flags, char text[5]);

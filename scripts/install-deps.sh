@@ -4,12 +4,20 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  build-essential cmake ninja-build
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils
   x11-xkb-utils imagemagick
-  desktop-file-utils appstream
+  # The package's checks: its desktop entry, metainfo, manual pages, and
+  # lintian on the .deb.
+  desktop-file-utils appstream groff-base lintian
+  # The calculator on a Wayland compositor without X: Qt's Wayland platform
+  # and a headless compositor to start it on.
+  qt6-wayland weston
+  # The setup scripts also run under valgrind; the installer's desktop entry
+  # is launched through GLib's loader (gio, in libglib2.0-bin).
+  valgrind libglib2.0-bin
 )
 
 # Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.

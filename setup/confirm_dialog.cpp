@@ -17,7 +17,7 @@ constexpr int kItemSize = 1024;
 void FillFromList(HWND dlg) {
     WORD count = USGETLISTLENGTH(kConfirmList);
     for (WORD i = 1; i <= count && i != 0; ++i) {
-        char item[kItemSize];
+        char item[kItemSize] = {}; // an item the toolkit cannot read stays empty
         CBGETLISTITEM(kConfirmList, i, item, sizeof item);
         SetDlgItemText(dlg, kFirstText - 1 + i, item);
         if (i >= kFirstOptional && i <= kLastOptional)

@@ -21,13 +21,15 @@ constexpr WORD kSelectAll = 32767;
 WORD g_savedStart = 0;
 WORD g_savedEnd = 0;
 
+// The buffers that the host fills start empty: a toolkit or window system
+// that cannot read a text returns without writing into them.
 void InitEditBox(HWND dlg) {
-    char text[kTextSize];
+    char text[kTextSize] = {};
     CBGETSYMBOLVALUE("EditTextIn", text, sizeof text);
     SendDlgItemMessage(dlg, kEditBox, EM_LIMITTEXT, kTextLimit, 0);
     SetDlgItemText(dlg, kEditBox, text);
 
-    char focus[kTextSize];
+    char focus[kTextSize] = {};
     CBGETSYMBOLVALUE("EditFocus", focus, sizeof focus);
     if (std::strcmp(focus, "ALL") == 0) {
         g_savedStart = 0;
@@ -53,7 +55,7 @@ void EditNotification(HWND dlg, WORD code) {
 BOOL LeaveWith(HWND dlg, const char* event) {
     if (!instdlgs::SetScriptSymbol(dlg, "DLGEVENT", event))
         return TRUE;
-    char text[kTextSize];
+    char text[kTextSize] = {};
     GetDlgItemText(dlg, kEditBox, text, sizeof text);
     if (!instdlgs::SetScriptSymbol(dlg, "EditTextOut", text))
         return TRUE;

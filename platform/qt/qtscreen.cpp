@@ -2,6 +2,7 @@
 
 #include "platform/ctl3d.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/desktop_start.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/icon_file.h"
@@ -18,16 +19,20 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
+#include <optional>
 
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
 
 // For the sanitizer build: the font configuration and D-Bus libraries keep
-// a few blocks for the life of the process, which Qt never hands back; they
-// are not leaks of ours.
+// a few blocks for the life of the process, which Qt never hands back, and
+// so do Qt's Wayland platform and the EGL library it starts; they are not
+// leaks of ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libwayland-client.so\n"
+           "leak:libQt6WaylandClient.so\nleak:libEGL_mesa.so\n";
 }
 
 namespace {
@@ -372,17 +377,18 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
+int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
+                  const std::function<int()>& body) {
     // Start-up lean: no platform theme (the windows draw their own look) and
     // no input method (the calculator's windows take keys, not text).
     QGuiApplication::setDesktopSettingsAware(false);
     qputenv("QT_IM_MODULE", "none");
-    // X11 (also through XWayland on a Wayland desktop) before native Wayland,
-    // where a program cannot open its dialogs centred over its window.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    ChooseQtPlatform();
+    NameApplication(identity);
     int qtArgc = argc;
+    std::optional<PlatformStartGuard> guard(std::in_place, argc > 0 ? argv[0] : nullptr);
     QApplication app(qtArgc, argv);
+    guard.reset();
     app.setQuitOnLastWindowClosed(false);
     // Qt took the user's locale for the C library too; the calculator's
     // numbers are written and read with a decimal point.
@@ -394,8 +400,31 @@ int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
         // The text already on the desktop clipboard comes in once the
         // window is up.
         QTimer::singleShot(100, &screen, [&screen] { screen.ImportClipboard(); });
+        // So does the icon theme's window icon, in place of the program's own:
+        // reading image files wakes Qt's image plugins, which the start
+        // can do without.
+        QTimer::singleShot(100, &screen, [&identity] {
+            QIcon themed = ThemeWindowIcon(identity);
+            if (themed.isNull())
+                return;
+            // For the windows still to come; those already open are told
+            // one by one (Qt tells them itself only in its own event loop,
+            // for which the calculator's message loop stands in).
+            QApplication::setWindowIcon(themed);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (QWindow* handle = window->windowHandle();
+                    handle && !window->testAttribute(Qt::WA_SetWindowIcon))
+                    handle->setIcon(themed);
+            // Sent at once: the message loop may wait for input without
+            // flushing what a timer asked of the display.
+            QGuiApplication::sync();
+        });
         result = body();
         SetScreen(nullptr);
     }
     return result;
+}
+
+int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {
+    return RunOnQtScreen(argc, argv, DesktopIdentity{}, body);
 }

@@ -3,10 +3,12 @@
 // is stable). Registers are saved with 17 significant digits, so a value
 // read from more digits comes back rounded once: registers are the same when
 // their saved texts are; texts are the same as the profile gives them back
-// (Kept). From there on nothing changes: a second save loads back exactly.
+// (Reread). From there on nothing changes: a second save loads back exactly,
+// but for texts whose bytes still read as UTF-8.
 #include "harness.h"
 
 #include "calc/format_text.h"
+#include "platform/ansi.h"
 #include "shell/shell.h"
 
 #include <cmath>
@@ -46,10 +48,17 @@ std::string Kept(const char* text, std::size_t size) {
     return t.substr(first);
 }
 
+// A saved text as the next load gives it back: the profile reads a value
+// that is valid UTF-8 beyond ASCII as UTF-8 (as an earlier version wrote the
+// file), so saved bytes that happen to form such a text come back converted.
+std::string Reread(const char* text, std::size_t size) {
+    return AnsiFromUtf8OrAnsi(Kept(text, size));
+}
+
 void Compare(const CalcState& a, const CalcState& b) {
-    if (Kept(a.Display, kDisplaySize) != Kept(b.Display, kDisplaySize))
+    if (Reread(a.Display, kDisplaySize) != Kept(b.Display, kDisplaySize))
         fuzz::Fail(std::string("display differs: '") + a.Display + "' / '" + b.Display + "'");
-    if (Kept(a.LastKey, kLastKeySize) != Kept(b.LastKey, kLastKeySize))
+    if (Reread(a.LastKey, kLastKeySize) != Kept(b.LastKey, kLastKeySize))
         fuzz::Fail(std::string("last-key text differs: '") + a.LastKey + "' / '" + b.LastKey + "'");
     for (int i = 0; i < kStatusWords; ++i)
         if (a.Status[i] != b.Status[i])

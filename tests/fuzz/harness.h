@@ -53,7 +53,11 @@ inline std::string CheckInvariants(const CalcState& s, bool entryShown = true) {
         return "key echo not terminated";
     if (s.Status[S_STO] == 1 && s.Status[S_RCL] == 1)
         return "store and recall pending at once";
-    if (s.Status[S_NEWNUM] == 0 && entryShown) {
+    // A refused paste leaves a number being typed as the reset entry " 0"
+    // at entry position 1, without a cursor: the next digit replaces it.
+    bool resetEntry =
+        s.Status[S_ENTRYPOS] == 1 && s.Status[S_EXPONENT] == 0 && std::strcmp(s.Display, " 0") == 0;
+    if (s.Status[S_NEWNUM] == 0 && entryShown && !resetEntry) {
         int pos = s.Status[S_ENTRYPOS];
         if (pos < 1 || pos + 1 >= kDisplaySize)
             return "entry position out of the buffer";

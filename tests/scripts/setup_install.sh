@@ -11,7 +11,7 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home"
-dest="$tmp/Program Files/Vexilo 100%"
+dest="$tmp/Program Files/Vexilo (x86) \$HOME"
 
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$build/bin/vexilo-setup-drive" <<END
 click 403
@@ -34,9 +34,15 @@ done
 entry="$tmp/data/applications/com.quorvane.Vexilo.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 grep -qxF "Icon=$dest/vexilo.png" "$entry" || fail "Icon of the entry"
-# The Exec key quotes the path and doubles its percent sign.
-grep -qxF "Exec=\"$tmp/Program Files/Vexilo 100%%/vexilo\"" "$entry" ||
+# The Exec key quotes the path and escapes its dollar sign (once for the
+# quoting, and that backslash once more as in every string value).
+grep -qxF "Exec=\"$tmp/Program Files/Vexilo (x86) "'\\$HOME'"/vexilo\"" "$entry" ||
   { cat "$entry" >&2; fail "Exec of the entry"; }
+# The window class the desktop matches the calculator's window with, as in
+# the package's entry.
+wmclass=$(grep '^StartupWMClass=.' "$build/packaging/com.quorvane.Vexilo.desktop") ||
+  fail "the package's entry has no StartupWMClass"
+grep -qxF "$wmclass" "$entry" || { cat "$entry" >&2; fail "StartupWMClass of the entry"; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry"
 else

@@ -3,13 +3,17 @@
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/destination.h"
 #include "tools/setup/install_files.h"
+#include "tools/setup/whole_file.h"
 
 #include "setup_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +55,9 @@ TEST_P(Destination, ChecksThePathBoxText) {
     TempTree tree("destination");
     fs::path home = tree.path() / "home";
     WriteFile(tree.path() / "afile", "x");
+    fs::create_directory_symlink("/", tree.path() / "rootlink");
+    fs::create_directory_symlink("/proc/self", tree.path() / "proclink");
+    fs::create_directory_symlink("/dev", tree.path() / "devlink");
     std::string text = c.text;
     for (std::size_t p; (p = text.find("$TMP")) != std::string::npos;)
         text.replace(p, 4, tree.path().string());
@@ -88,6 +95,21 @@ const PathCase kPathCases[] = {
     {"name_too_long", "/opt/" + std::string(256, 'n'), nullptr},
     {"through_a_file", "$TMP/afile/vexilo", nullptr},
     {"a_file", "$TMP/afile", nullptr},
+    {"root", "/", nullptr},
+    {"root_twice", "//", nullptr},
+    {"root_by_dots", "/opt/..", nullptr},
+    {"root_through_a_link", "$TMP/rootlink", nullptr},
+    {"under_root_through_a_link", "$TMP/rootlink/opt/vexilo", "$TMP/rootlink/opt/vexilo"},
+    {"proc", "/proc/vexilo", nullptr},
+    {"proc_itself", "/proc", nullptr},
+    {"proc_through_a_link", "$TMP/proclink/vexilo", nullptr},
+    {"sys", "/sys/vexilo", nullptr},
+    {"sys_kernel", "/sys/kernel/vexilo", nullptr},
+    {"dev", "/dev/vexilo", nullptr},
+    {"dev_pts", "/dev/pts/vexilo", nullptr},
+    {"dev_through_a_link", "$TMP/devlink/vexilo", nullptr},
+    {"dev_by_dots", "/opt/../dev/vexilo", nullptr},
+    {"like_a_kernel_tree", "/process/vexilo", "/process/vexilo"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Destination, ::testing::ValuesIn(kPathCases),
@@ -157,6 +179,29 @@ TEST(DesktopEntryText, NamesTheProgramAndIcon) {
     EXPECT_NE(e.find("\nCategories=Utility;Calculator;\n"), std::string::npos) << e;
 }
 
+// The installer's entry is the package's, line for line, but for the paths;
+// a path that reads like one of the template's places stays as it is.
+TEST(DesktopEntryText, ThePackagesEntryWithTheInstalledPaths) {
+    std::string e = DesktopEntry("/opt/{icon}/vexilo", "/opt/{exec}/vexilo.png");
+    std::istringstream installed(e), packaged(ReadFile(VEXILO_PACKAGED_ENTRY));
+    std::string a, b;
+    int lines = 0;
+    while (std::getline(installed, a)) {
+        ASSERT_TRUE(std::getline(packaged, b)) << "the package's entry ends before " << a;
+        std::string key = a.substr(0, a.find('='));
+        if (key == "Exec" || key == "TryExec" || key == "Icon")
+            EXPECT_EQ(b.substr(0, b.find('=')), key);
+        else
+            EXPECT_EQ(a, b);
+        ++lines;
+    }
+    EXPECT_FALSE(std::getline(packaged, b)) << "the installer's entry has no " << b;
+    EXPECT_GT(lines, 3);
+    EXPECT_NE(e.find("\nStartupWMClass=" VEXILO_WM_CLASS "\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nExec=/opt/{icon}/vexilo\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("\nIcon=/opt/{exec}/vexilo.png\n"), std::string::npos) << e;
+}
+
 // desktop-file-validate accepts the entry for awkward paths, where it is there.
 TEST(DesktopEntryText, ValidatesForAwkwardPaths) {
     if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
@@ -171,18 +216,24 @@ TEST(DesktopEntryText, ValidatesForAwkwardPaths) {
     }
 }
 
+// The entry alone, put in place.
+bool WriteEntry(const fs::path& applications, const std::string& entry, std::string& error) {
+    WholeFiles files;
+    return AddDesktopEntry(files, applications, entry, error) && files.PutInPlace(error);
+}
+
 TEST(DesktopEntryFile, WrittenWholeIntoNewPrivateDirectories) {
     TempTree tree("entry");
     fs::path apps = tree.path() / "data/applications";
     std::string error;
-    ASSERT_TRUE(WriteDesktopEntry(apps, "[Desktop Entry]\n", error)) << error;
+    ASSERT_TRUE(WriteEntry(apps, "[Desktop Entry]\n", error)) << error;
     EXPECT_EQ(ReadFile(apps / kDesktopEntryName), "[Desktop Entry]\n");
     EXPECT_EQ(Perms(apps), fs::perms::owner_all);
     EXPECT_EQ(Perms(tree.path() / "data"), fs::perms::owner_all);
     EXPECT_EQ(Perms(apps / kDesktopEntryName), fs::perms::owner_read | fs::perms::owner_write |
                                                    fs::perms::group_read | fs::perms::others_read);
     // A second write replaces the first; nothing is left beside it.
-    ASSERT_TRUE(WriteDesktopEntry(apps, "[Desktop Entry]\nName=x\n", error)) << error;
+    ASSERT_TRUE(WriteEntry(apps, "[Desktop Entry]\nName=x\n", error)) << error;
     EXPECT_EQ(ReadFile(apps / kDesktopEntryName), "[Desktop Entry]\nName=x\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(apps), fs::directory_iterator()), 1);
 }
@@ -191,7 +242,7 @@ TEST(DesktopEntryFile, FailsWhereTheDirectoryIsAFile) {
     TempTree tree("entry-file");
     WriteFile(tree.path() / "data", "x");
     std::string error;
-    EXPECT_FALSE(WriteDesktopEntry(tree.path() / "data/applications", "x", error));
+    EXPECT_FALSE(WriteEntry(tree.path() / "data/applications", "x", error));
     EXPECT_NE(error.find("data"), std::string::npos) << error;
 }
 
@@ -260,8 +311,10 @@ TEST(MediumFiles, CopiesWithTheirPermissionsAndReplacesOldFiles) {
     std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
     ASSERT_TRUE(m) << error;
     fs::path dest = tree.path() / "dest dir/sub";
+    fs::path apps = tree.path() / "data/applications";
     WriteFile(dest / "vexilo", "old");
-    ASSERT_TRUE(CopyMedium(*m, dest, error)) << error;
+    WriteFile(apps / kDesktopEntryName, "old");
+    ASSERT_TRUE(InstallMedium(*m, dest, apps, error)) << error;
     EXPECT_EQ(ReadFile(dest / "vexilo"), "#!/bin/sh\necho calculator\n");
     EXPECT_EQ(ReadFile(dest / "help/keys/keypad.html"), "<p>keys</p>");
     fs::perms program = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -270,9 +323,12 @@ TEST(MediumFiles, CopiesWithTheirPermissionsAndReplacesOldFiles) {
     EXPECT_EQ(Perms(dest / "vexilo-drive"), program);
     EXPECT_EQ(Perms(dest / "vexilo.png"), fs::perms::owner_read | fs::perms::owner_write |
                                               fs::perms::group_read | fs::perms::others_read);
-    // No temporary file is left behind.
-    for (auto& e : fs::recursive_directory_iterator(dest))
-        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    EXPECT_NE(ReadFile(apps / kDesktopEntryName).find("Exec=\"" + dest.string() + "/vexilo\""),
+              std::string::npos);
+    // No temporary file, nor a replaced one, is left behind.
+    for (const fs::path& dir : {dest, apps})
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 TEST(MediumFiles, CopyFailsWhereADirectoryIsInTheWay) {
@@ -282,9 +338,117 @@ TEST(MediumFiles, CopyFailsWhereADirectoryIsInTheWay) {
     std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
     ASSERT_TRUE(m) << error;
     fs::create_directories(tree.path() / "dest/vexilo-drive/inside");
-    EXPECT_FALSE(CopyMedium(*m, tree.path() / "dest", error));
+    EXPECT_FALSE(InstallMedium(*m, tree.path() / "dest", tree.path() / "data/applications", error));
     EXPECT_NE(error.find("vexilo-drive"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(tree.path() / "dest/vexilo-drive/inside"));
 }
+
+// --- a failed installation ------------------------------------------------------
+
+// Everything under root but the medium: each entry's kind, permissions,
+// inode and content (a link's target), so that a file replaced by another
+// of the same content shows too.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        fs::path rel = it->path().lexically_relative(root);
+        if (*rel.begin() == "m") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        struct stat st {};
+        ::lstat(it->path().c_str(), &st);
+        std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_ino);
+        if (S_ISREG(st.st_mode))
+            what += " " + ReadFile(it->path());
+        else if (S_ISLNK(st.st_mode))
+            what += " -> " + fs::read_symlink(it->path()).string();
+        out[rel.string()] = what;
+    }
+    return out;
+}
+
+// An earlier installation in old/, with a file of the person's own.
+void MakeEarlierInstallation(const fs::path& tree) {
+    WriteFile(tree / "old/vexilo", "earlier calculator");
+    WriteFile(tree / "old/help/contents.html", "earlier page");
+    WriteFile(tree / "old/notes.txt", "mine");
+    fs::create_symlink("vexilo", tree / "old/vexilo-drive");
+    WriteFile(tree / "data/applications" / kDesktopEntryName, "earlier entry");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* destination; // under the tree
+    void (*prepare)(const fs::path& tree);
+    const char* reason; // in the error
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedInstallation : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedInstallation, LeavesTheTreesAsItFoundThem) {
+    const FailureCase& c = GetParam();
+    TempTree tree("failed");
+    MakeMedium(tree.path() / "m");
+    c.prepare(tree.path());
+    std::string error;
+    std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
+    ASSERT_TRUE(m) << error;
+    std::map<std::string, std::string> before = Snapshot(tree.path());
+    EXPECT_FALSE(
+        InstallMedium(*m, tree.path() / c.destination, tree.path() / "data/applications", error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(Snapshot(tree.path()), before);
+}
+
+const FailureCase kFailureCases[] = {
+    // The applications directory is a file: nothing is put in place.
+    {"entry_directory_is_a_file", "new/sub",
+     [](const fs::path& t) { WriteFile(t / "data/applications", "x"); }, "data/applications"},
+    {"entry_directory_is_a_file_over_an_earlier_installation", "old",
+     [](const fs::path& t) {
+         MakeEarlierInstallation(t);
+         fs::remove_all(t / "data/applications");
+         WriteFile(t / "data/applications", "x");
+     },
+     "data/applications"},
+    // A directory in the entry's place: the medium's files are in place
+    // already when that rename fails, and go back.
+    {"entry_place_is_a_directory", "new/sub",
+     [](const fs::path& t) {
+         fs::create_directories(t / "data/applications" / kDesktopEntryName / "inside");
+     },
+     kDesktopEntryName},
+    {"entry_place_is_a_directory_over_an_earlier_installation", "old",
+     [](const fs::path& t) {
+         MakeEarlierInstallation(t);
+         fs::remove(t / "data/applications" / kDesktopEntryName);
+         fs::create_directories(t / "data/applications" / kDesktopEntryName / "inside");
+     },
+     kDesktopEntryName},
+    // A directory in a help page's place, half-way through the medium.
+    {"help_page_place_is_a_directory", "old",
+     [](const fs::path& t) {
+         MakeEarlierInstallation(t);
+         fs::create_directories(t / "old/help/keys/keypad.html/inside");
+     },
+     "keypad.html"},
+    // A file where a directory of help pages goes: the files before it are
+    // written and go again.
+    {"help_directory_is_a_file", "old",
+     [](const fs::path& t) {
+         MakeEarlierInstallation(t);
+         WriteFile(t / "old/help/keys", "a file");
+     },
+     "help/keys"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedInstallation, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

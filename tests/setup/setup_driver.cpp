@@ -60,8 +60,12 @@ DriverRun RunDriver(const std::string& script, bool dialogs, const TempTree& tre
         f << Substitute(script, dir);
     }
     std::string cmd = "HOME=" + Shell((dir / "home").string()) +
-                      " XDG_DATA_HOME=" + Shell((dir / "data").string()) + " LC_ALL=C " +
-                      Shell(VEXILO_SETUP_DRIVE) + (dialogs ? " --dialogs" : "");
+                      " XDG_DATA_HOME=" + Shell((dir / "data").string()) + " LC_ALL=C ";
+    // A checker that the driver runs under (valgrind), named by the test's
+    // registration: words for the shell as they are.
+    if (const char* wrapper = std::getenv("VEXILO_SETUP_DRIVE_WRAPPER"); wrapper && *wrapper)
+        cmd += std::string(wrapper) + " ";
+    cmd += Shell(VEXILO_SETUP_DRIVE) + (dialogs ? " --dialogs" : "");
     for (const std::string& a : args)
         cmd += " " + Shell(Substitute(a, dir));
     cmd += " < " + Shell(in.string()) + " > " + Shell(out.string()) + " 2> " + Shell(err.string());

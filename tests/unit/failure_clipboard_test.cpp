@@ -61,7 +61,7 @@ TEST_F(ClipboardHeld, PasteLeavesZeroAndX) {
     Release();
     EXPECT_EQ(Text(IDC_DISPLAY), " 0");
     EXPECT_EQ(State.Stack[0], 3);
-    EXPECT_EQ(State.Status[S_NEWNUM], 1);
+    EXPECT_EQ(State.Status[S_NEWNUM], 0) << "the entry goes on from the reset 0";
     Command(83);
     EXPECT_EQ(State.Stack[0], 7.5L);
     EXPECT_EQ(Text(IDC_LASTKEY), "paste");

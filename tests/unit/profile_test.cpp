@@ -134,7 +134,14 @@ TEST_F(ProfileTest, ReadsByTheFileConventions) {
         {"equals in the value", "[S]\nk=a=b\n", "S", "k", "a=b"},
         {"zero byte ends the value", std::string("[S]\nk=ab\0cd\n", 12), "S", "k", "ab"},
         {"utf-8 to ansi", "[S]\nk=\xC3\xB7\n", "S", "k", "\xF7"},
-        {"not utf-8", "[S]\nk=\xF7x\n", "S", "k", "?x"},
+        {"utf-8 beyond the code page", "[S]\nk=\xE2\x86\x92x\n", "S", "k", "?x"},
+        {"not utf-8 is ansi", "[S]\nk=\xF7x\n", "S", "k", "\xF7x"},
+        {"a cut utf-8 sequence is ansi", "[S]\nk=x\xC3\n", "S", "k", "x\xC3"},
+        {"an overlong form is ansi", "[S]\nk=\xC0\xAF\n", "S", "k", "\xC0\xAF"},
+        {"a surrogate is ansi", "[S]\nk=\xED\xA0\x80\n", "S", "k", "\xED\xA0\x80"},
+        {"beyond U+10FFFF is ansi", "[S]\nk=\xF4\x90\x80\x80\n", "S", "k", "\xF4\x90\x80\x80"},
+        {"four-byte utf-8", "[S]\nk=\xF0\x9F\x98\x80!\n", "S", "k", "?!"},
+        {"one value utf-8, the next ansi", "[S]\nj=\xC2\xB2\nk=\xB2\n", "S", "k", "\xB2"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,11 +243,18 @@ TEST_F(ProfileTest, AValueIsOneLine) {
     EXPECT_EQ(File(), "[S]\nk=one\n");
 }
 
-TEST_F(ProfileTest, AnsiTextsAreWrittenAsUtf8) {
+TEST_F(ProfileTest, AnsiTextsAreWrittenAsTheirBytes) {
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "x\xB2 \xF7", kName));
     ASSERT_TRUE(Flush());
-    EXPECT_EQ(File(), "[S]\nk=x\xC2\xB2 \xC3\xB7\n");
+    EXPECT_EQ(File(), "[S]\nk=x\xB2 \xF7\n");
     EXPECT_EQ(Read("S", "k"), "x\xB2 \xF7");
+    // A value written by an earlier version in UTF-8 is kept as it stands
+    // while another key is written.
+    Put("[S]\nj=\xC3\xB7\n");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "\xB2", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[S]\nj=\xC3\xB7\nk=\xB2\n");
+    EXPECT_EQ(Read("S", "j"), "\xF7");
 }
 
 TEST_F(ProfileTest, AFileChangedOnTheDiskIsReadAgain) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -87,6 +88,41 @@ TEST(CounterStep, NotACounter) {
         else
             EXPECT_EQ(r, v);
     }
+}
+
+// Rounding the register to double precision overflows from half a unit
+// above the largest double on; what rounds down to it, and what is not a
+// finite number, does not.
+TEST(CounterOverflows, FromHalfAUnitAboveTheLargestDouble) {
+    const Real largest = static_cast<Real>(DBL_MAX);
+    const Real half = std::ldexp(1.0L, 970); // half a unit in the last place of DBL_MAX
+    const struct {
+        const char* name;
+        Real value;
+        bool overflows;
+    } cases[] = {
+        {"1E4000", 1e4000L, true},
+        {"-1E4000", -1e4000L, true},
+        {"the largest extended value", LDBL_MAX, true},
+        {"half a unit above the largest double", largest + half, true},
+        {"just below that", std::nextafter(largest + half, 0.0L), false},
+        {"the largest double", largest, false},
+        {"minus the largest double", -largest, false},
+        {"zero", 0, false},
+        {"a counter", 1.00501L, false},
+        {"below the double range", 1e-4000L, false},
+        {"infinity", std::numeric_limits<Real>::infinity(), false},
+        {"not a number", std::numeric_limits<Real>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CounterOverflows(c.value), c.overflows) << c.name;
+}
+
+// A value just above the largest double rounds down to it: it is a counter.
+TEST(CounterStep, AValueThatRoundsToTheLargestDoubleCounts) {
+    Real r = std::nextafter(static_cast<Real>(DBL_MAX), std::numeric_limits<Real>::infinity());
+    EXPECT_FALSE(CounterStep(&r, false));     // DBL_MAX - 1 is still above 0
+    EXPECT_EQ(r, static_cast<Real>(DBL_MAX)); // the step is lost beside it
 }
 
 TEST(FlagsIndicator, EachDigitInItsColumn) {

@@ -359,6 +359,43 @@ TEST_F(StateFileTest, TheLastKeyTextIsSavedAsItWasLoaded) {
     EXPECT_NE(File().find("Last Key=sum\n"), std::string::npos);
 }
 
+// The calculator's texts are Windows ANSI ("sto \xF7 A", "x\xB2 sum",
+// "\xF3 x"). They are written as those bytes, and read back from a file
+// written so as well as from one that holds them in UTF-8.
+TEST_F(StateFileTest, TextsAreTheCalculatorsBytes) {
+    const struct {
+        const char* name;
+        const char* file; // the "Last Key" value in the file
+        const char* text; // the last-key text loaded
+    } cases[] = {
+        {"divide sign as a byte", "sto \xF7 A", "sto \xF7 A"},
+        {"superscript two as a byte", "x\xB2 sum", "x\xB2 sum"},
+        {"the deviation's o-acute as a byte", "\xF3 x", "\xF3 x"},
+        {"degree signs as bytes", "\260C to \260F", "\260C to \260F"}, // 0xB0
+        {"divide sign in UTF-8", "sto \xC3\xB7 A", "sto \xF7 A"},
+        {"superscript two in UTF-8", "x\xC2\xB2 sum", "x\xB2 sum"},
+        {"euro sign in UTF-8", "\xE2\x82\xAC", "\x80"},
+        {"UTF-8 beyond the code page", "\xE2\x86\x92", "?"},
+        {"ASCII", "sum", "sum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(std::string("[Keystroke Buffer]\nLast Key=") + c.file + "\n");
+        CalcState s = Load();
+        EXPECT_STREQ(s.LastKey, c.text);
+        SaveState(&s);
+        EXPECT_NE(File().find(std::string("\nLast Key=") + c.text + "\n"), std::string::npos)
+            << File();
+        EXPECT_STREQ(Load().LastKey, c.text) << "a second start";
+    }
+    CalcState s = Zero();
+    std::strcpy(s.Display, " 1\xB2_");
+    std::strcpy(s.LastKey, "\xF3 y");
+    SaveState(&s);
+    EXPECT_NE(File().find("Display= 1\xB2_\n"), std::string::npos) << File();
+    EXPECT_NE(File().find("Last Key=\xF3 y\n"), std::string::npos) << File();
+}
+
 TEST_F(StateFileTest, TheDisplayKeepsItsSignPosition) {
     const struct {
         const char* file;

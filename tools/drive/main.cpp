@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/window_object.h"
 #include "platform/winhelp.h"
+#include "tools/options/standard_options.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -477,9 +478,21 @@ private:
     bool started_ = false;
 };
 
+const vexopt::Option kOptions[] = {
+    {"--screen", "qt|memory",
+     "the screen to run on: memory (the default, no display) or qt (a window)"},
+    {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
+};
+const vexopt::Command kCommand{"vexilo-drive", "< SCRIPT",
+                               "Runs the calculator from the commands of SCRIPT, one a line, and "
+                               "prints\nits state as JSON where the script says print.",
+                               kOptions};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (int status = vexopt::AnswerStandardOptions(argc, argv, kCommand); status >= 0)
+        return status;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--profile-dir" && i + 1 < argc) {

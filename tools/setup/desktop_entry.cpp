@@ -2,6 +2,12 @@
 
 #include "tools/setup/whole_file.h"
 
+#include "desktop_entry_template.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 namespace fs = std::filesystem;
 
 namespace vexsetup {
@@ -48,30 +54,47 @@ std::string ExecArgument(const std::string& argument) {
     return quoted + "\"";
 }
 
+bool EntryCanName(const fs::path& dir) {
+    return dir.native().find('%') == std::string::npos;
+}
+
 std::string DesktopEntry(const fs::path& program, const fs::path& icon) {
-    std::string e = "[Desktop Entry]\n";
-    e += "Type=Application\n";
-    e += "Version=1.4\n";
-    e += "Name=Vexilo\n";
-    e += "GenericName=Scientific Calculator\n";
-    e += "Comment=RPN scientific calculator\n";
-    e += "Exec=" + DesktopString(ExecArgument(program.string())) + "\n";
-    e += "TryExec=" + DesktopString(program.string()) + "\n";
-    e += "Icon=" + DesktopString(icon.string()) + "\n";
-    e += "Terminal=false\n";
-    e += "Categories=Utility;Calculator;\n";
-    e += "Keywords=calculator;RPN;scientific;\n";
+    // The template is the package's entry with places for the paths, so both
+    // entries have the same keys (StartupWMClass among them).
+    const std::pair<std::string_view, std::string> values[] = {
+        {"{exec}", DesktopString(ExecArgument(program.string()))},
+        {"{tryexec}", DesktopString(program.string())},
+        {"{icon}", DesktopString(icon.string())},
+    };
+    std::string_view rest = kDesktopEntryTemplate;
+    std::string e;
+    while (!rest.empty()) {
+        std::size_t brace = rest.find('{');
+        e += rest.substr(0, brace);
+        if (brace == std::string_view::npos)
+            break;
+        rest.remove_prefix(brace);
+        auto value = std::find_if(std::begin(values), std::end(values),
+                                  [&](const auto& v) { return rest.starts_with(v.first); });
+        if (value == std::end(values)) {
+            e += '{';
+            rest.remove_prefix(1);
+        } else {
+            e += value->second;
+            rest.remove_prefix(value->first.size());
+        }
+    }
     return e;
 }
 
-bool WriteDesktopEntry(const fs::path& applications, const std::string& entry, std::string& error) {
+bool AddDesktopEntry(WholeFiles& files, const fs::path& applications, const std::string& entry,
+                     std::string& error) {
     // New directories of the user's data home are the user's alone.
-    if (!MakeDirectories(applications, fs::perms::owner_all, error))
-        return false;
-    return ReplaceWithText(entry, applications / kDesktopEntryName,
-                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                               fs::perms::others_read,
-                           error);
+    return files.MakeDirectories(applications, fs::perms::owner_all, error) &&
+           files.AddText(entry, applications / kDesktopEntryName,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read,
+                         error);
 }
 
 } // namespace vexsetup

@@ -1,13 +1,17 @@
 // The desktop menu entry of an installed calculator.
 #pragma once
 
+#include "vexilo_project.h"
+
 #include <filesystem>
 #include <string>
 
 namespace vexsetup {
 
+class WholeFiles;
+
 // The file name of the entry (the application's identifier).
-inline constexpr const char* kDesktopEntryName = "com.quorvane.Vexilo.desktop";
+inline constexpr const char* kDesktopEntryName = VEXILO_APP_ID ".desktop";
 
 // A value of type string: backslash, new line, tab and carriage return escaped.
 std::string DesktopString(const std::string& value);
@@ -17,13 +21,20 @@ std::string DesktopString(const std::string& value);
 // value (DesktopString).
 std::string ExecArgument(const std::string& argument);
 
-// The entry for the program and icon at these (absolute) paths.
+// Whether an entry can name files under dir so that every reader finds them.
+// A '%' cannot be: written '%%' in Exec as the format asks, it still names
+// no program for GLib, which looks the program up before it expands the
+// field codes.
+bool EntryCanName(const std::filesystem::path& dir);
+
+// The entry for the program and icon at these (absolute) paths: the
+// package's entry, with these paths for Exec, TryExec and Icon.
 std::string DesktopEntry(const std::filesystem::path& program, const std::filesystem::path& icon);
 
-// Writes the entry into the applications directory (made when missing) as a
-// whole file: written beside its place, then renamed into it. Returns false
-// with a reason when that fails.
-bool WriteDesktopEntry(const std::filesystem::path& applications, const std::string& entry,
-                       std::string& error);
+// Adds the entry, for the applications directory (made when missing), to
+// the files that are put in place together. Returns false with a reason
+// when that fails.
+bool AddDesktopEntry(WholeFiles& files, const std::filesystem::path& applications,
+                     const std::string& entry, std::string& error);
 
 } // namespace vexsetup

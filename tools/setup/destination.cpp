@@ -2,7 +2,10 @@
 
 #include "platform/ansi.h"
 
+#include <algorithm>
 #include <climits>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <system_error>
 
@@ -20,6 +23,37 @@ bool HasControlCharacter(const std::string& s) {
         if (c < 0x20 || c == 0x7F)
             return true;
     return false;
+}
+
+// The kernel's own trees (processes, the system's objects, devices): what is
+// written there is no file kept on a disk, even where the tree is an ordinary
+// tmpfs (a container's /dev).
+constexpr const char* kKernelTrees[] = {"/proc", "/sys", "/dev"};
+
+bool InKernelTree(const fs::path& path) {
+    for (const char* tree : kKernelTrees) {
+        fs::path t = tree;
+        if (std::mismatch(t.begin(), t.end(), path.begin(), path.end()).first == t.end())
+            return true;
+    }
+    return false;
+}
+
+// The file systems through which the kernel shows and takes its state: the
+// ones of those trees, wherever they are mounted, and their kin.
+bool IsKernelFileSystem(const fs::path& dir) {
+    static constexpr decltype(statfs::f_type) kinds[] = {
+        PROC_SUPER_MAGIC,     SYSFS_MAGIC,           DEVPTS_SUPER_MAGIC,   CGROUP_SUPER_MAGIC,
+        CGROUP2_SUPER_MAGIC,  DEBUGFS_MAGIC,         TRACEFS_MAGIC,        SECURITYFS_MAGIC,
+        SELINUX_MAGIC,        SMACK_MAGIC,           AAFS_MAGIC,           PSTOREFS_MAGIC,
+        EFIVARFS_MAGIC,       BPF_FS_MAGIC,          BINFMTFS_MAGIC,       NSFS_MAGIC,
+        OPENPROM_SUPER_MAGIC, USBDEVICE_SUPER_MAGIC, BINDERFS_SUPER_MAGIC, RDTGROUP_SUPER_MAGIC,
+        HUGETLBFS_MAGIC,
+    };
+    struct statfs st {};
+    if (::statfs(dir.c_str(), &st) != 0)
+        return false;
+    return std::find(std::begin(kinds), std::end(kinds), st.f_type) != std::end(kinds);
 }
 
 } // namespace
@@ -57,6 +91,16 @@ std::optional<fs::path> DestinationPath(const std::string& ansiText, const fs::p
     // "/a/b/" names the directory /a/b.
     if (path.has_relative_path() && !path.has_filename())
         path = path.parent_path();
+    // Not the root directory, by its name or through a link, and nowhere the
+    // kernel's file systems are.
+    if (!path.has_relative_path() || InKernelTree(path))
+        return std::nullopt;
+    fs::path existing = ExistingAncestor(path);
+    std::error_code ec;
+    fs::path real = fs::canonical(existing, ec);
+    if (ec || InKernelTree(real) || (existing == path && !real.has_relative_path()) ||
+        IsKernelFileSystem(existing))
+        return std::nullopt;
     return path;
 }
 

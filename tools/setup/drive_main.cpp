@@ -21,6 +21,8 @@
 //   symbol NAME TEXT       sets a symbol of the toolkit
 //   list NAME JSON-ARRAY   sets a list symbol (an array of strings)
 //   fail NAME|*|none       writes of that symbol (of every one) fail
+//   reads unwritten|normal the toolkit's symbol and list reads return without
+//                          writing into the buffer (or as they should)
 //   click ID               a mouse click on control ID
 //   key VK                 presses and releases a key where the focus is
 //   type ID TEXT           the person types TEXT into edit box ID
@@ -402,6 +404,12 @@ class Driver {
             if (args.size() != 1)
                 return Error("fail needs a symbol name, * or none"), false;
             setupkit::FailSymbolWrites(args[0] == "none" ? "" : args[0]);
+            return false;
+        }
+        if (verb == "reads") {
+            if (args.size() != 1 || (args[0] != "unwritten" && args[0] != "normal"))
+                return Error("reads needs unwritten or normal"), false;
+            setupkit::LeaveReadsUnwritten(args[0] == "unwritten");
             return false;
         }
         if (verb == "click") {

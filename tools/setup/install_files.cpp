@@ -1,5 +1,6 @@
 #include "tools/setup/install_files.h"
 
+#include "tools/setup/desktop_entry.h"
 #include "tools/setup/whole_file.h"
 
 #include <algorithm>
@@ -83,15 +84,17 @@ fs::path InstalledIcon(const Medium& medium) {
     return {};
 }
 
-bool CopyMedium(const Medium& medium, const fs::path& destination, std::string& error) {
+bool InstallMedium(const Medium& medium, const fs::path& destination, const fs::path& applications,
+                   std::string& error) {
+    WholeFiles files;
     for (const MediumFile& f : medium.files) {
         fs::path target = destination / f.target;
-        if (!MakeDirectories(target.parent_path(), kProgramPerms, error))
-            return false;
-        if (!ReplaceWithCopy(f.source, target, f.executable ? kProgramPerms : kFilePerms, error))
+        if (!files.MakeDirectories(target.parent_path(), kProgramPerms, error) ||
+            !files.AddCopy(f.source, target, f.executable ? kProgramPerms : kFilePerms, error))
             return false;
     }
-    return true;
+    std::string entry = DesktopEntry(destination / "vexilo", destination / InstalledIcon(medium));
+    return AddDesktopEntry(files, applications, entry, error) && files.PutInPlace(error);
 }
 
 } // namespace vexsetup

@@ -33,9 +33,14 @@ std::optional<Medium> ReadMedium(const std::filesystem::path& root, std::string&
 // Where the icon goes, relative to the destination (the desktop entry names it).
 std::filesystem::path InstalledIcon(const Medium& medium);
 
-// Copies the medium's files into destination (made when missing). Each file
-// is written beside its place and renamed into it, so an installed file is
-// always whole. Returns false with a reason at the first failure.
-bool CopyMedium(const Medium& medium, const std::filesystem::path& destination, std::string& error);
+// Installs the medium's files into destination (made when missing) and the
+// desktop entry that names them into the applications directory (made too),
+// all or nothing: each file is written whole beside its place, and they are
+// put in place together only when all are written. A failure (returned with
+// a reason) leaves both directories as they were found: nothing of the
+// medium stays, the directories made for it go, and the files it would have
+// replaced are there as they were.
+bool InstallMedium(const Medium& medium, const std::filesystem::path& destination,
+                   const std::filesystem::path& applications, std::string& error);
 
 } // namespace vexsetup

@@ -123,7 +123,7 @@ class Installer {
                 continue;
 
             std::optional<fs::path> path = vexsetup::DestinationPath(destination_, options_.home);
-            if (!path) {
+            if (!path || !EntryCanName(*path)) {
                 if (!Message(kBadPath))
                     return Step::Done;
                 continue;
@@ -136,7 +136,7 @@ class Installer {
                 continue;
             }
             PopDialogs(1);
-            bool installed = medium && Install(*path, *medium, error);
+            bool installed = medium && InstallMedium(*medium, *path, options_.applications, error);
             if (!installed)
                 std::cerr << "vexilo-setup: " << error << "\n";
             if (Message(installed ? kSuccess : kSetupError))
@@ -182,13 +182,6 @@ class Installer {
             options_.freeSpace ? options_.freeSpace(existing) : FreeSpaceOf(existing);
         // When the free space cannot be told, the copy finds out.
         return !free || *free >= medium.bytes + kEntryBytes;
-    }
-
-    bool Install(const fs::path& path, const Medium& medium, std::string& error) {
-        if (!CopyMedium(medium, path, error))
-            return false;
-        std::string entry = DesktopEntry(path / "vexilo", path / InstalledIcon(medium));
-        return WriteDesktopEntry(options_.applications, entry, error);
     }
 
     void Close() {

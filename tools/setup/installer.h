@@ -5,7 +5,7 @@
 //   Welcome (100) -> Destination Path (300) -> [checks] -> copy -> 700
 //   Cancel Setup anywhere -> Exit Setup (200): Exit -> 600, Continue -> back
 //   an invalid path -> 6400, too little room -> 6300, then the path again
-//   a failed copy -> Setup Error (400)
+//   a failed copy -> Setup Error (400), and nothing of the copy stays
 #pragma once
 
 #include <cstdint>

@@ -60,18 +60,44 @@ bool CopyInto(int fd, const fs::path& source, int& err) {
     return ok;
 }
 
-// Writes a temporary file beside target with fill, then renames it into
-// target's place.
+bool Failed(const fs::path& path, int err, std::string& error) {
+    error = Reason(path, err ? err : EIO);
+    return false;
+}
+
+} // namespace
+
+WholeFiles::~WholeFiles() {
+    Undo();
+}
+
+bool WholeFiles::MakeDirectories(const fs::path& dir, fs::perms perms, std::string& error) {
+    fs::path walked;
+    for (const fs::path& part : dir) {
+        walked /= part;
+        if (::mkdir(walked.c_str(), static_cast<mode_t>(perms)) == 0) {
+            made_.push_back(walked);
+            continue;
+        }
+        int err = errno;
+        struct stat st {};
+        if (err == EEXIST && ::stat(walked.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        return Failed(walked, err == EEXIST ? ENOTDIR : err, error);
+    }
+    return true;
+}
+
+// Writes a temporary file beside target with fill; it waits there for
+// PutInPlace.
 template <typename Fill>
-bool Replace(const fs::path& target, fs::perms perms, std::string& error, Fill fill) {
+bool WholeFiles::Add(const fs::path& target, fs::perms perms, std::string& error, Fill fill) {
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = Reason(target, errno);
-        return false;
-    }
+    if (fd < 0)
+        return Failed(target, errno, error);
     int err = 0;
     bool ok = fill(fd, err);
     if (ok && ::fchmod(fd, static_cast<mode_t>(perms)) != 0) {
@@ -86,49 +112,89 @@ bool Replace(const fs::path& target, fs::perms perms, std::string& error, Fill f
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(name.data(), target.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
     if (!ok) {
         ::unlink(name.data());
-        error = Reason(target, err ? err : EIO);
+        return Failed(target, err, error);
     }
-    return ok;
-}
-
-} // namespace
-
-bool MakeDirectories(const fs::path& dir, fs::perms perms, std::string& error) {
-    fs::path walked;
-    for (const fs::path& part : dir) {
-        walked /= part;
-        if (::mkdir(walked.c_str(), static_cast<mode_t>(perms)) == 0)
-            continue;
-        int err = errno;
-        struct stat st {};
-        if (err == EEXIST && ::stat(walked.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            continue;
-        error = Reason(walked, err == EEXIST ? ENOTDIR : err);
-        return false;
-    }
+    files_.push_back(Pending{fs::path(name.data()), target, {}, false});
     return true;
 }
 
-bool ReplaceWithCopy(const fs::path& source, const fs::path& target, fs::perms perms,
-                     std::string& error) {
-    return Replace(target, perms, error,
-                   [&](int fd, int& err) { return CopyInto(fd, source, err); });
+bool WholeFiles::AddCopy(const fs::path& source, const fs::path& target, fs::perms perms,
+                         std::string& error) {
+    return Add(target, perms, error, [&](int fd, int& err) { return CopyInto(fd, source, err); });
 }
 
-bool ReplaceWithText(const std::string& text, const fs::path& target, fs::perms perms,
-                     std::string& error) {
-    return Replace(target, perms, error, [&](int fd, int& err) {
+bool WholeFiles::AddText(const std::string& text, const fs::path& target, fs::perms perms,
+                         std::string& error) {
+    return Add(target, perms, error, [&](int fd, int& err) {
         if (WriteAll(fd, text.data(), text.size()))
             return true;
         err = errno ? errno : EIO;
         return false;
     });
+}
+
+bool WholeFiles::PutInPlace(std::string& error) {
+    auto fail = [&](const fs::path& path, int err) {
+        Failed(path, err, error);
+        Undo();
+        return false;
+    };
+    for (Pending& f : files_) {
+        // What is there is kept under a second name until every file is in
+        // place: a hard link, so that the place is never empty, or, where
+        // the file system has none, the file itself moved aside.
+        struct stat st {};
+        if (::lstat(f.target.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fail(f.target, EISDIR);
+            fs::path saved = f.temp.native() + ".old";
+            if (::link(f.target.c_str(), saved.c_str()) != 0) {
+                int err = errno;
+                if ((err != EPERM && err != EOPNOTSUPP) ||
+                    ::rename(f.target.c_str(), saved.c_str()) != 0)
+                    return fail(f.target, errno);
+            }
+            f.saved = saved;
+        } else if (errno != ENOENT) {
+            return fail(f.target, errno);
+        }
+        if (::rename(f.temp.c_str(), f.target.c_str()) != 0)
+            return fail(f.target, errno);
+        f.placed = true;
+    }
+    for (const Pending& f : files_)
+        if (!f.saved.empty())
+            ::unlink(f.saved.c_str());
+    done_ = true;
+    return true;
+}
+
+void WholeFiles::Undo() {
+    if (done_)
+        return;
+    // The latest first: each file's place as it was.
+    for (auto f = files_.rbegin(); f != files_.rend(); ++f) {
+        if (!f->placed)
+            ::unlink(f->temp.c_str());
+        struct stat st {};
+        if (f->saved.empty()) {
+            if (f->placed)
+                ::unlink(f->target.c_str());
+        } else if (f->placed || ::lstat(f->target.c_str(), &st) != 0) {
+            // Replaced, or moved aside: the earlier file goes back.
+            ::rename(f->saved.c_str(), f->target.c_str());
+        } else {
+            ::unlink(f->saved.c_str());
+        }
+    }
+    files_.clear();
+    // Children before their parents; a directory that something else went
+    // into meanwhile stays.
+    for (auto d = made_.rbegin(); d != made_.rend(); ++d)
+        ::rmdir(d->c_str());
+    made_.clear();
 }
 
 } // namespace vexsetup
