@@ -10,5 +10,15 @@ int CorrectByScanCode(int vk, int scanCode, bool shift);
 // 0 means that the key carries no command.
 int TranslateKey(int code, const Word* status, bool shift);
 
-// WM_KEYDOWN and WM_KEYUP of the main window.
+// WM_KEYDOWN and WM_KEYUP of the main window. A key's command is decided
+// when it is pressed (its button is then drawn pushed) and carried out when
+// it is released; a release whose press the main window did not take does
+// nothing. Ctrl held with another key makes a chord (Ctrl+C copies, Ctrl+V
+// pastes), not the ctrl key.
 void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Forgets every key press the routing took (their buttons drawn released):
+// their releases do nothing. For a new main window, and when the main window
+// is activated again after a dialog, so that a key pressed before the dialog
+// and released in it cannot act later.
+void ForgetKeyPresses(HWND hwnd);

@@ -81,6 +81,7 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     State.Instance = cs ? cs->hInstance : VexiloInstance();
     State.Status[S_MENUSKIP] = 0;
+    ForgetKeyPresses(hwnd);
 }
 
 void OnDestroy(HWND hwnd) {
@@ -97,6 +98,7 @@ void OnDestroy(HWND hwnd) {
 
 void OnActivate(HWND hwnd) {
     SetFocus(hwnd);
+    ForgetKeyPresses(hwnd);
     if (State.Status[S_ENTRYPOS] == 0) {
         State.Display[0] = ' ';
         State.Status[S_ENTRYPOS] = 1;

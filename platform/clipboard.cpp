@@ -1,6 +1,7 @@
 #include "platform/clipboard.h"
 
 #include "platform/screen.h"
+#include "platform/window_system.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL mem) {
     if (format == CF_TEXT) {
         SetText(mem);
         if (Screen* s = GetScreen()) {
+            winsys::ScreenTurn turn;
             const char* p = static_cast<const char*>(mem) + sizeof(Block);
             s->SetClipboardText(std::string(p, strnlen(p, Header(mem)->size)));
         }

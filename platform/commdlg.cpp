@@ -1,6 +1,7 @@
 #include "platform/commdlg.h"
 
 #include "platform/screen.h"
+#include "platform/window_system.h"
 
 #include <cstring>
 #include <string>
@@ -31,7 +32,12 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
         }
     }
     std::string path;
-    if (!screen->ChooseFile(ofn->hwndOwner, chosen + filter, path))
+    bool chosenFile;
+    {
+        winsys::ScreenTurn turn;
+        chosenFile = screen->ChooseFile(ofn->hwndOwner, chosen + filter, path);
+    }
+    if (!chosenFile)
         return FALSE;
     if (path.size() + 1 > ofn->nMaxFile)
         return FALSE;

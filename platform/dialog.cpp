@@ -157,8 +157,10 @@ HWND CreateFromTemplate(HINSTANCE inst, const DialogTemplate* tpl, HWND parent, 
         dlg->children.push_back(c);
     }
 
-    if (GetScreen())
-        GetScreen()->WindowCreated(dlg);
+    if (Screen* screen = GetScreen()) {
+        winsys::ScreenTurn turn;
+        screen->WindowCreated(dlg);
+    }
 
     if (!cls && proc) {
         // The focus goes to the first control that takes it unless the

@@ -23,6 +23,10 @@ public:
     // The answer for the next file-open dialog: a path, or nullopt for Cancel.
     void QueueFileAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
 
+    // Only the window system's code and the input source run here (a script
+    // reader, a test); a source that computes with floating point must leave
+    // the flags as it found them.
+    bool LeavesFloatEnvironment() const override { return true; }
     bool WaitForInput() override { return source_ ? source_(true) : false; }
     void PollInput() override {
         if (source_)

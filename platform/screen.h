@@ -6,6 +6,15 @@
 // window, and asks it for input when its message queue is empty. A screen
 // delivers input by calling the window system: PostMessage for keys and
 // messages, ClickControl for a mouse click on a control, and so on.
+//
+// The window system makes every call into the screen with the caller's
+// floating-point environment kept (platform/float_env.h): the exception
+// flags that the screen's own work raises (the desktop's event loop,
+// painting, layout, its dialogs) are lowered again when the call returns,
+// and rounding and precision are what they were. The calculator, which reads
+// those flags between two of its steps, sees only its own arithmetic's. A
+// screen that runs no foreign code can say so and spare the cost
+// (LeavesFloatEnvironment).
 #pragma once
 
 #include "platform/win.h"
@@ -44,6 +53,12 @@ public:
     virtual bool WaitForInput() = 0;
     // The program looks for waiting input without waiting (PeekMessage).
     virtual void PollInput() {}
+
+    // Whether the screen's work leaves the floating-point environment alone:
+    // it runs no code but the window system's and that of its own input
+    // source. Otherwise (the default) the window system keeps the caller's
+    // environment around every call into the screen.
+    virtual bool LeavesFloatEnvironment() const { return false; }
 
     // The default beep.
     virtual void Beep() {}

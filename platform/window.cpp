@@ -61,6 +61,7 @@ std::deque<MSG>& Queue() {
 }
 
 Screen* g_screen = nullptr;
+bool g_screenLeavesFloat = false;
 HWND g_focus = nullptr;
 bool g_quitPosted = false;
 int g_quitCode = 0;
@@ -115,6 +116,11 @@ bool TakeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
     return false;
 }
 
+bool WaitOnScreen() {
+    winsys::ScreenTurn turn;
+    return g_screen->WaitForInput();
+}
+
 // The whole window and its ancestors are enabled: input may reach it.
 bool AcceptsInput(HWND hwnd) {
     for (HWND w = hwnd; w; w = w->parent)
@@ -137,8 +143,10 @@ void DestroyTree(HWND hwnd) {
         if (!w->destroyed && w->owner == hwnd && w->parent == nullptr)
             DestroyTree(w);
     }
-    if (g_screen)
+    if (g_screen) {
+        winsys::ScreenTurn turn;
         g_screen->WindowDestroyed(hwnd);
+    }
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     for (HWND child : hwnd->children)
         if (winsys::Live(child)) {
@@ -179,16 +187,25 @@ HWND NewWindow() {
     return w;
 }
 
+bool ScreenLeavesFloatEnvironment() {
+    return g_screenLeavesFloat;
+}
+
 void NotifyScreen(HWND hwnd, WindowChange what) {
-    if (g_screen && Live(hwnd))
+    if (g_screen && Live(hwnd)) {
+        winsys::ScreenTurn turn;
         g_screen->WindowChanged(hwnd, what);
+    }
 }
 
 } // namespace winsys
 
 using winsys::Live;
 
-void SetScreen(Screen* screen) { g_screen = screen; }
+void SetScreen(Screen* screen) {
+    g_screen = screen;
+    g_screenLeavesFloat = screen && screen->LeavesFloatEnvironment();
+}
 
 void ReleaseDestroyedWindows() { PurgeDestroyed(); }
 Screen* GetScreen() { return g_screen; }
@@ -250,7 +267,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         ServeQuitRequest(); // a quit signal closes the main windows
         if (TakeMessage(msg, hwnd, filterMin, filterMax, true))
             return msg->message != WM_QUIT;
-        if (!g_screen || !g_screen->WaitForInput()) {
+        if (!g_screen || !WaitOnScreen()) {
             // No input will ever come: the loop would wait for ever. Close
             // what is open so the program can end normally.
             HWND front = FrontWindow();
@@ -271,8 +288,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     ServeQuitRequest();
-    if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen)
+    if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen) {
+        winsys::ScreenTurn turn;
         g_screen->PollInput();
+    }
     return TakeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE
                                                                                       : FALSE;
 }
@@ -458,8 +477,10 @@ short GetKeyState(int vk) {
 
 BOOL MessageBeep(UINT) {
     ++g_beeps;
-    if (g_screen)
+    if (g_screen) {
+        winsys::ScreenTurn turn;
         g_screen->Beep();
+    }
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Internals shared by the window system's own files (not for the calculator).
 #pragma once
 
+#include "platform/float_env.h"
 #include "platform/screen.h"
 #include "platform/window_object.h"
 
@@ -17,6 +18,20 @@ constexpr UINT kMsgSelect = 0x03F1; // a list box selection; wParam = index
 bool Live(HWND hwnd);
 HWND NewWindow();
 void NotifyScreen(HWND hwnd, WindowChange what);
+
+// Whether the screen in use says that its work leaves the floating-point
+// environment alone (Screen::LeavesFloatEnvironment, read when it is set).
+bool ScreenLeavesFloatEnvironment();
+
+// Held around every call of the window system into the screen: the caller's
+// floating-point environment comes back as it was (platform/float_env.h).
+class ScreenTurn {
+  public:
+    ScreenTurn() : kept_(!ScreenLeavesFloatEnvironment()) {}
+
+  private:
+    FloatEnvironmentKept kept_;
+};
 
 // The built-in procedure of the predefined controls.
 LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "platform/winhelp.h"
 
 #include "platform/screen.h"
+#include "platform/window_system.h"
 
 #include <algorithm>
 #include <map>
@@ -90,8 +91,10 @@ void Show(HWND owner, const HelpBook *book, const std::string &page, const std::
     g_viewer.search = search ? *search : std::string();
     if (owner)
         g_viewer.users.insert(owner);
-    if (Screen *s = GetScreen())
+    if (Screen* s = GetScreen()) {
+        winsys::ScreenTurn turn;
         s->ShowHelp(g_viewer.file, page, search);
+    }
 }
 
 } // namespace
@@ -146,8 +149,10 @@ BOOL WinHelp(HWND owner, const char *fileName, UINT command, ULONG_PTR data) {
         g_viewer.users.erase(owner);
         if (g_viewer.users.empty()) {
             g_viewer = HelpViewerState{};
-            if (Screen *s = GetScreen())
+            if (Screen* s = GetScreen()) {
+                winsys::ScreenTurn turn;
                 s->CloseHelp();
+            }
         }
         return TRUE;
     }

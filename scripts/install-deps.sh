@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool xclip x11-utils
+  xvfb xauth xdotool xclip x11-utils libxcb1-dev
   x11-xkb-utils imagemagick
   # The package's checks: its desktop entry, metainfo, manual pages, and
   # lintian on the .deb.

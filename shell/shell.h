@@ -4,7 +4,7 @@
 #include "calc/state.h"
 
 // Loads the record from the state file, applying the defaults when it holds
-// no usable last-key text.
+// no status words (a new file, or one without them).
 void LoadState(CalcState* state);
 // Saves the record to the state file.
 void SaveState(const CalcState* state);

@@ -127,7 +127,7 @@ bool EntryFits(const CalcState* state) {
     return exponent != 0 || pos <= MantissaLimit(s[S_BASE]) ? furthest + 2 < kDisplaySize : false;
 }
 
-// The status words of a start without a usable last-key text.
+// The status words of a start without saved status words.
 void ApplyDefaults(Word* s) {
     s[S_DIGITS] = 6;
     s[S_ANGLE] = ID_DEGREES;
@@ -188,8 +188,11 @@ void LoadState(CalcState* state) {
         VariableKey(key, i);
         state->Variables[i] = ReadReal(kVariablesSection, key, " 0");
     }
+    bool statusRead = false;
     for (int i = 0; i < kLoadedStatus; ++i) {
         std::snprintf(key, sizeof key, "Status[%i]", i);
+        statusRead |=
+            GetPrivateProfileString(kStatusSection, key, "", text, sizeof text, kFile) > 0;
         state->Status[i] = static_cast<Word>(GetPrivateProfileInt(kStatusSection, key, 0, kFile));
     }
     for (int i = 0; i < kProgramFlags; ++i) {
@@ -198,9 +201,12 @@ void LoadState(CalcState* state) {
             static_cast<Word>(GetPrivateProfileInt(kFlagsSection, key, 0, kFile));
     }
 
-    int count = GetPrivateProfileString(kKeystrokeSection, "Last Key", " ", state->LastKey,
-                                        std::min<int>(kReadSize, sizeof state->LastKey), kFile);
-    if (count == 0)
+    GetPrivateProfileString(kKeystrokeSection, "Last Key", " ", state->LastKey,
+                            std::min<int>(kReadSize, sizeof state->LastKey), kFile);
+    // The modes and the entry state saved at the last close come back
+    // whatever closed the window; the defaults are for a file that holds no
+    // status words (a new file, or one without them).
+    if (!statusRead)
         ApplyDefaults(state->Status);
 
     // A number being typed whose entry state does not match the display

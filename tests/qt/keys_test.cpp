@@ -7,10 +7,6 @@ using namespace qttest;
 
 namespace {
 
-constexpr quint32 X(int evdev) {
-    return static_cast<quint32>(evdev + 8);
-} // X11 key code
-
 struct KeyCase {
     const char* name;
     int qtKey;

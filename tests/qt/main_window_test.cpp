@@ -68,9 +68,9 @@ TEST_F(MainWindowTest, WindowHasItsCaptionIconMenuAndFixedSize) {
     EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&Help"));
     QList<QAction*> edit = bar->actions()[0]->menu()->actions();
     ASSERT_EQ(edit.size(), 3);
-    EXPECT_EQ(edit[0]->text(), QStringLiteral("Co&py"));
+    EXPECT_EQ(edit[0]->text(), QStringLiteral("Co&py\tCtrl+C"));
     EXPECT_TRUE(edit[0]->isEnabled());
-    EXPECT_EQ(edit[2]->text(), QStringLiteral("Pa&ste"));
+    EXPECT_EQ(edit[2]->text(), QStringLiteral("Pa&ste\tCtrl+V"));
     EXPECT_FALSE(edit[2]->isEnabled());
     EXPECT_EQ(bar->actions()[1]->menu()->actions().size(), 5);
 }

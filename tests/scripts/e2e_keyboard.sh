@@ -106,3 +106,69 @@ if setxkbmap -layout de 2>/dev/null; then
 else
     echo "SKIPPED: other layouts (setxkbmap cannot load them)"
 fi
+
+# Shift let go before its key, as xdotool's key and type, on-screen
+# keyboards and fast typists do: the key does what it did when pressed, and
+# its button is released. (The + button is pictured before and after.)
+[ $shots = yes ] && e2e_crop 107 "$E2E_TMP/plus-up.png"
+e2e_keys c 5 Return 7
+xdotool key shift+equal
+e2e_expect_x 12
+if [ $shots = yes ]; then
+    e2e_crop 107 "$E2E_TMP/plus-after.png"
+    e2e_same_picture "$E2E_TMP/plus-up.png" "$E2E_TMP/plus-after.png" ||
+        e2e_fail "the + button stays pushed after Shift+= with Shift let go first"
+    echo "ok: the + button is released"
+fi
+xdotool type --delay 40 "3+"
+e2e_expect_x 15
+e2e_keys 2
+xdotool key shift+8
+e2e_expect_x 30
+e2e_keys 3
+xdotool type --delay 40 "*"
+e2e_expect_x 90
+# In hexadecimal base Shift+C is clear x, C alone the digit C.
+e2e_keys Control_L slash
+dialog=$(e2e_wait_dialog)
+e2e_keys alt+h Return
+e2e_poll 5 e2e_no_dialog || e2e_fail "the Base dialog did not close"
+e2e_keys c
+xdotool key shift+c
+e2e_expect_x 0
+e2e_keys Control_L slash
+dialog=$(e2e_wait_dialog)
+e2e_keys alt+d Return
+e2e_poll 5 e2e_no_dialog || e2e_fail "the Base dialog did not close"
+
+# Ctrl with another key is a chord: Ctrl+C and Ctrl+Insert copy, Ctrl+V and
+# Shift+Insert paste, others do nothing, and the ctrl layer stays off (C in
+# the ctrl layer would switch the calculator off, V compute % chg).
+e2e_keys c 4 2
+printf 'e2e-sentinel' | xclip -selection clipboard -i
+xdotool key ctrl+c
+e2e_poll 5 e2e_clipboard_is 42 || e2e_fail "Ctrl+C copied '$(e2e_clipboard)'"
+echo "ok: Ctrl+C copies"
+e2e_keys 5
+printf 'e2e-sentinel' | xclip -selection clipboard -i
+xdotool key ctrl+Insert
+e2e_poll 5 e2e_clipboard_is 425 || e2e_fail "Ctrl+Insert copied '$(e2e_clipboard)'"
+echo "ok: Ctrl+Insert copies"
+e2e_keys Return 8
+printf '1.5' | xclip -selection clipboard -i
+sleep 0.3
+xdotool key ctrl+v
+sleep 0.2
+e2e_keys KP_Add
+e2e_expect_x 426.5
+e2e_keys Return
+printf '2.5' | xclip -selection clipboard -i
+sleep 0.3
+xdotool key shift+Insert
+sleep 0.2
+e2e_keys KP_Add
+e2e_expect_x 429
+xdotool key ctrl+z ctrl+8
+e2e_keys 1 KP_Add
+e2e_expect_x 430
+kill -0 "$E2E_VEXILO_PID" 2>/dev/null || e2e_fail "a chord closed the calculator"

@@ -207,24 +207,35 @@ TEST_F(StateFileTest, AFirstStartGivesTheDefaults) {
     EXPECT_FALSE(fs::exists(dir_ / "vexilo.ini")) << "loading writes nothing";
 }
 
-TEST_F(StateFileTest, TheDefaultsFollowTheLastKey) {
+// The status words saved at the last close come back whatever closed the
+// window (the off key, the window's close button, a logout), and whatever
+// the last-key text; the defaults are for a file that holds none.
+TEST_F(StateFileTest, TheDefaultsAreForAFileWithoutStatusWords) {
     const std::string words = "[Status Flags]\nStatus[1]=3\nStatus[3]=0\nStatus[5]=603\n"
                               "Status[6]=1\nStatus[10]=1\nStatus[11]=210\nStatus[12]=803\n"
                               "Status[13]=3\nStatus[2]=1\n";
     const struct {
         const char* name;
+        std::string status;
         const char* lastKey;
         bool defaults;
     } cases[] = {
-        {"missing", nullptr, true},
-        {"empty", "Last Key=\n", true},
-        {"blanks only", "Last Key=   \n", true},
-        {"a text", "Last Key=sum\n", false},
-        {"a single character", "Last Key=+\n", false},
+        {"last key missing", words, nullptr, false},
+        {"last key empty", words, "Last Key=\n", false},
+        {"last key blanks only", words, "Last Key=   \n", false},
+        {"last key a text", words, "Last Key=sum\n", false},
+        {"last key a single character", words, "Last Key=+\n", false},
+        {"no status section", "", "Last Key=sum\n", true},
+        {"no status section nor last key", "", nullptr, true},
+        {"an empty status section", "[Status Flags]\n", "Last Key=\n", true},
+        {"only words that are not read back", "[Status Flags]\nStatus[17]=1\nStatus[19]=1\n",
+         "Last Key=sum\n", true},
+        {"empty values", "[Status Flags]\nStatus[5]=\nStatus[11]=\n", nullptr, true},
+        {"one word", "[Status Flags]\nStatus[5]=602\n", nullptr, false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Put("[Display Buffer]\nDisplay= 1F_\n" + words +
+        Put("[Display Buffer]\nDisplay= 1F_\n" + c.status +
             (c.lastKey ? std::string("[Keystroke Buffer]\n") + c.lastKey : std::string()));
         CalcState s = Load();
         if (c.defaults) {
@@ -235,8 +246,7 @@ TEST_F(StateFileTest, TheDefaultsFollowTheLastKey) {
             EXPECT_EQ(s.Status[S_STO], 0);
             EXPECT_EQ(s.Status[S_CTRL], 0);
             EXPECT_EQ(s.Status[S_NEWNUM], 1);
-            EXPECT_STREQ(s.LastKey, "");
-        } else {
+        } else if (c.status == words) {
             EXPECT_EQ(s.Status[S_ANGLE], ID_GRADS);
             EXPECT_EQ(s.Status[S_BASE], ID_HEX);
             EXPECT_EQ(s.Status[S_DISPMODE], ID_SCIENTIFIC);
@@ -244,10 +254,19 @@ TEST_F(StateFileTest, TheDefaultsFollowTheLastKey) {
             EXPECT_EQ(s.Status[S_STO], 1);
             EXPECT_EQ(s.Status[S_CTRL], 1);
             EXPECT_EQ(s.Status[S_NEWNUM], 0);
+            // The words outside the defaults keep what was read either way.
+            EXPECT_EQ(s.Status[S_NOLIFT], 1);
+            EXPECT_EQ(s.Status[S_ENTRYPOS], 3);
+        } else {
+            EXPECT_EQ(s.Status[S_ANGLE], ID_RADIANS);
+            EXPECT_EQ(s.Status[S_BASE], 0) << "a word missing beside others reads as 0";
         }
-        // The words outside the defaults keep what was read either way.
-        EXPECT_EQ(s.Status[S_NOLIFT], 1);
-        EXPECT_EQ(s.Status[S_ENTRYPOS], 3);
+        // The last-key text is what the file holds, blanks dropped.
+        std::string lastKey = c.lastKey ? c.lastKey : "Last Key=";
+        lastKey = lastKey.substr(9);
+        while (!lastKey.empty() && (lastKey.back() == '\n' || lastKey.back() == ' '))
+            lastKey.pop_back();
+        EXPECT_EQ(std::string(s.LastKey), lastKey);
     }
 }
 
