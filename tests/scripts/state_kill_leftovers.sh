@@ -54,7 +54,7 @@ done
 # The kills fall in its last two thirds, where the save is (the first third
 # is the start of the process).
 first=$((span / 3))
-echo "a run takes about $span us; the kills fall after $first to $span us"
+echo "a run takes about $span us at first; the kills fall after $first to $span us"
 
 # Runs until KILLS of them were killed before they ended (those that end
 # first are checked as well).
@@ -65,7 +65,18 @@ while [ "$killed" -lt "$kills" ] && [ "$i" -lt $((kills * 20)) ]; do
     i=$((i + 1))
     delay=$((first + (RANDOM * 32768 + RANDOM) % (span - first + 1)))
     run_killed_after "$i" "$delay"
-    [ $? -eq 137 ] && killed=$((killed + 1))
+    status=$?
+    # The window follows how long runs take now (other work on the machine
+    # changes it): a run that ended before its kill narrows it, a killed one
+    # widens it, so that about half the kills come near the end of a run,
+    # where the save is.
+    if [ "$status" -eq 137 ]; then
+        killed=$((killed + 1))
+        span=$((span + span / 20))
+    else
+        span=$((span - span / 20 > 300 ? span - span / 20 : 300))
+    fi
+    first=$((span / 3))
     { head -1 "$d/vexilo.ini" | grep -q "^; the previous state$" &&
         tail -1 "$d/vexilo.ini" | grep -q "^ProgramFlags\[5\]=0$"; } ||
         { fail "run $i (killed after ${delay} us): the state file is damaged"; break; }
