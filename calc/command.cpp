@@ -40,7 +40,7 @@ int LetterIndex(int code) {
 }
 
 bool IsHexDigitKey(int code) {
-    return code == 81 || code == 88 || code == 78 || code == 89 || code == 86 || code == 77;
+    return code == IDC_KEY_SQRT || code == IDC_KEY_EXP || code == IDC_KEY_LN || code == IDC_KEY_POWER || code == IDC_KEY_INV || code == IDC_KEY_SUM;
 }
 
 // Digits that the base does not take (2 to 9 in binary, 8 and 9 in octal)
@@ -52,7 +52,7 @@ bool IgnoredEntryKey(int code) {
         int d = code - '0';
         return (base == ID_BINARY && d >= 2) || (base == ID_OCTAL && d >= 8);
     }
-    if (code == 110)
+    if (code == IDC_KEY_POINT)
         return base != ID_DECIMAL;
     return false;
 }
@@ -67,8 +67,7 @@ void RunFromLabel(HWND hwnd, char label) {
     else
         std::strcpy(text, "xeq ?"), text[4] = label;
     ShowLastKey(hwnd, text);
-    EnableControlRange(hwnd, Hex() ? IDC_LETTER_FIRST + 6 : IDC_LETTER_FIRST, IDC_LETTER_FIRST + 25,
-                       FALSE);
+    EnableControlRange(hwnd, Hex() ? IDC_LETTER_G : IDC_LETTER_A, IDC_LETTER_Z, FALSE);
     RunProgram(hwnd);
     St()[S_LABEL] = 0;
 }
@@ -83,15 +82,15 @@ void WithLabel(HWND hwnd, const char* label, int templateId, DLGPROC proc, LPARA
 void MemoryChoice(HWND hwnd) {
     ShowLastKey(hwnd, "mem");
     int choice = RunModalDialog(hwnd, IDD_MEMORY, MEMORYDLGPROC, 0);
-    if (choice == 1904) {
+    if (choice == ID_MEMORY_VARIABLES) {
         ShowLastKey(hwnd, "variables");
         VariablesDialogParam param{State.Variables, State.Display};
         RunModalDialog(hwnd, IDD_VARIABLES, VIEWDLGPROC, reinterpret_cast<LPARAM>(&param));
-    } else if (choice == 1903 || choice == 1905) {
+    } else if (choice == ID_MEMORY_PROGRAM || choice == ID_MEMORY_SYSTEM) {
         ShowLastKey(hwnd, "system");
         RunModalDialog(hwnd, IDD_ABOUT, ABOUTDLGPROC, 0);
     }
-    if (choice == 1903 || choice == 1904 || choice == 1905)
+    if (choice == ID_MEMORY_PROGRAM || choice == ID_MEMORY_VARIABLES || choice == ID_MEMORY_SYSTEM)
         EndCtrlLayer(hwnd);
     ShowResult(hwnd, State.Display, &State.Stack[0], State.Status);
 }
@@ -108,41 +107,41 @@ void SwitchOff(HWND hwnd) {
 void CtrlFunction(HWND hwnd, int code) {
     bool hyp = St()[S_HYP] == 1;
     switch (code) {
-    case 81: OpSquare(hwnd); break;
-    case 88: OpTenPower(hwnd); break;
-    case 78: OpLog(hwnd); break;
-    case 89: OpPercent(hwnd); break;
-    case 86: OpPercentChange(hwnd); break;
-    case 77: SumMinus(hwnd); break;
-    case 84: OpCmplxPrefix(hwnd); break;
-    case 82: OpHypPrefix(hwnd); break;
-    case 73: hyp ? OpHypAsin(hwnd) : OpAsin(hwnd); break;
-    case 79: hyp ? OpHypAcos(hwnd) : OpAcos(hwnd); break;
-    case 65: hyp ? OpHypAtan(hwnd) : OpAtan(hwnd); break;
-    case 13: OpLastX(hwnd); break;
-    case 85: WithLabel(hwnd, nullptr, IDD_PARTS, PARTSDLGPROC, 0); break;
-    case 71: WithLabel(hwnd, "modes", IDD_ANGLE, ANGLEDLGPROC, St()[S_ANGLE]); break;
-    case 69:
+    case IDC_KEY_SQRT: OpSquare(hwnd); break;
+    case IDC_KEY_EXP: OpTenPower(hwnd); break;
+    case IDC_KEY_LN: OpLog(hwnd); break;
+    case IDC_KEY_POWER: OpPercent(hwnd); break;
+    case IDC_KEY_INV: OpPercentChange(hwnd); break;
+    case IDC_KEY_SUM: SumMinus(hwnd); break;
+    case IDC_KEY_STO: OpCmplxPrefix(hwnd); break;
+    case IDC_KEY_REG: OpHypPrefix(hwnd); break;
+    case IDC_KEY_SIN: hyp ? OpHypAsin(hwnd) : OpAsin(hwnd); break;
+    case IDC_KEY_COS: hyp ? OpHypAcos(hwnd) : OpAcos(hwnd); break;
+    case IDC_KEY_TAN: hyp ? OpHypAtan(hwnd) : OpAtan(hwnd); break;
+    case IDC_KEY_ENTER: OpLastX(hwnd); break;
+    case IDC_KEY_XUY: WithLabel(hwnd, nullptr, IDD_PARTS, PARTSDLGPROC, 0); break;
+    case IDC_KEY_SIGN: WithLabel(hwnd, "modes", IDD_ANGLE, ANGLEDLGPROC, St()[S_ANGLE]); break;
+    case IDC_KEY_E:
         WithLabel(hwnd, "disp", IDD_DISPLAY, DISPLAYDLGPROC,
                   MAKELONG(static_cast<WORD>(St()[S_DISPMODE]), static_cast<WORD>(St()[S_DIGITS])));
         break;
-    case 8: WithLabel(hwnd, nullptr, IDD_CLEAR, CLEARDLGPROC, 0); break;
-    case 55: WithLabel(hwnd, nullptr, IDD_CONVERT, CONVERTDLGPROC, 0); break;
-    case 56:
-    case 57: return; // nothing, and the layer stays on
-    case 111: WithLabel(hwnd, "base", IDD_BASE, BASEDLGPROC, St()[S_BASE]); break;
-    case 54:
+    case IDC_KEY_BACKSPACE: WithLabel(hwnd, nullptr, IDD_CLEAR, CLEARDLGPROC, 0); break;
+    case IDC_KEY_7: WithLabel(hwnd, nullptr, IDD_CONVERT, CONVERTDLGPROC, 0); break;
+    case IDC_KEY_8:
+    case IDC_KEY_9: return; // nothing, and the layer stays on
+    case IDC_KEY_DIVIDE: WithLabel(hwnd, "base", IDD_BASE, BASEDLGPROC, St()[S_BASE]); break;
+    case IDC_KEY_6:
         WithLabel(hwnd, "flags", IDD_FLAGS, PROGRAMFLAGSDLGPROC,
                   reinterpret_cast<LPARAM>(State.ProgramFlags));
         break;
-    case 50:
+    case IDC_KEY_2:
         WithLabel(hwnd, "stat", IDD_STATISTICS, STATISTICSDLGPROC,
                   reinterpret_cast<LPARAM>(State.Stat));
         break;
-    case 51: WithLabel(hwnd, nullptr, IDD_PROBABILITY, PROBABILITYDLGPROC, 0); break;
-    case 109: MemoryChoice(hwnd); return; // ends the layer only after a choice
-    case 4444: SwitchOff(hwnd); return;
-    case 107: StartView(hwnd); break;
+    case IDC_KEY_3: WithLabel(hwnd, nullptr, IDD_PROBABILITY, PROBABILITYDLGPROC, 0); break;
+    case IDC_KEY_SUBTRACT: MemoryChoice(hwnd); return; // ends the layer only after a choice
+    case IDC_KEY_C: SwitchOff(hwnd); return;
+    case IDC_KEY_ADD: StartView(hwnd); break;
     default: break; // 52, 53, 106, 49, 48: nothing but the end of the layer
     }
     if (IsWindow(hwnd))
@@ -152,24 +151,24 @@ void CtrlFunction(HWND hwnd, int code) {
 // The primary function of a lettered key; prefixes already looked at.
 void PrimaryFunction(HWND hwnd, int code) {
     switch (code) {
-    case 81: OpSqrt(hwnd); break;
-    case 88: OpExp(hwnd); break;
-    case 78: OpLn(hwnd); break;
-    case 89: OpPower(hwnd); break;
-    case 86: OpInverse(hwnd); break;
-    case 77: SumPlus(hwnd); break;
-    case 82: OpRoll(hwnd); break;
-    case 73: OpSin(hwnd); break;
-    case 79: OpCos(hwnd); break;
-    case 65: OpTan(hwnd); break;
-    case 13: OpEnter(hwnd); break;
-    case 85: OpSwap(hwnd); break;
-    case 71: SignKey(hwnd); break;
-    case 69: ExponentKey(hwnd); break;
-    case 107: OpAdd(hwnd); break;
-    case 109: OpSubtract(hwnd); break;
-    case 106: OpMultiply(hwnd); break;
-    case 111: OpDivide(hwnd); break;
+    case IDC_KEY_SQRT: OpSqrt(hwnd); break;
+    case IDC_KEY_EXP: OpExp(hwnd); break;
+    case IDC_KEY_LN: OpLn(hwnd); break;
+    case IDC_KEY_POWER: OpPower(hwnd); break;
+    case IDC_KEY_INV: OpInverse(hwnd); break;
+    case IDC_KEY_SUM: SumPlus(hwnd); break;
+    case IDC_KEY_REG: OpRoll(hwnd); break;
+    case IDC_KEY_SIN: OpSin(hwnd); break;
+    case IDC_KEY_COS: OpCos(hwnd); break;
+    case IDC_KEY_TAN: OpTan(hwnd); break;
+    case IDC_KEY_ENTER: OpEnter(hwnd); break;
+    case IDC_KEY_XUY: OpSwap(hwnd); break;
+    case IDC_KEY_SIGN: SignKey(hwnd); break;
+    case IDC_KEY_E: ExponentKey(hwnd); break;
+    case IDC_KEY_ADD: OpAdd(hwnd); break;
+    case IDC_KEY_SUBTRACT: OpSubtract(hwnd); break;
+    case IDC_KEY_MULTIPLY: OpMultiply(hwnd); break;
+    case IDC_KEY_DIVIDE: OpDivide(hwnd); break;
     default:
         if (code >= '0' && code <= '9')
             DigitKey(hwnd, code);
@@ -180,26 +179,26 @@ void PrimaryFunction(HWND hwnd, int code) {
 // The complex variant of a key, if it has one.
 bool ComplexFunction(HWND hwnd, int code) {
     switch (code) {
-    case 88: CxExp(hwnd); return true;
-    case 78: CxLn(hwnd); return true;
-    case 73: CxSin(hwnd); return true;
-    case 79: CxCos(hwnd); return true;
-    case 65: CxTan(hwnd); return true;
-    case 71: CxSign(hwnd); return true;
-    case 107: CxAdd(hwnd); return true;
-    case 109: CxSubtract(hwnd); return true;
-    case 106: CxMultiply(hwnd); return true;
-    case 111: CxDivide(hwnd); return true;
+    case IDC_KEY_EXP: CxExp(hwnd); return true;
+    case IDC_KEY_LN: CxLn(hwnd); return true;
+    case IDC_KEY_SIN: CxSin(hwnd); return true;
+    case IDC_KEY_COS: CxCos(hwnd); return true;
+    case IDC_KEY_TAN: CxTan(hwnd); return true;
+    case IDC_KEY_SIGN: CxSign(hwnd); return true;
+    case IDC_KEY_ADD: CxAdd(hwnd); return true;
+    case IDC_KEY_SUBTRACT: CxSubtract(hwnd); return true;
+    case IDC_KEY_MULTIPLY: CxMultiply(hwnd); return true;
+    case IDC_KEY_DIVIDE: CxDivide(hwnd); return true;
     default: return false;
     }
 }
 
 // Steps 5 and 6: the hyp prefix (sin, cos, tan), the cmplx prefix, primary.
 void PrefixOrPrimary(HWND hwnd, int code) {
-    if (St()[S_HYP] == 1 && (code == 73 || code == 79 || code == 65)) {
-        if (code == 73)
+    if (St()[S_HYP] == 1 && (code == IDC_KEY_SIN || code == IDC_KEY_COS || code == IDC_KEY_TAN)) {
+        if (code == IDC_KEY_SIN)
             OpSinh(hwnd);
-        else if (code == 79)
+        else if (code == IDC_KEY_COS)
             OpCosh(hwnd);
         else
             OpTanh(hwnd);
@@ -232,7 +231,7 @@ void LetterKey(HWND hwnd, int code, int index) {
 
 void StoreOrRecallKey(HWND hwnd, int code, int index) {
     if (!RegisterAwaited() && !CtrlOn() && !LabelAwaited()) {
-        if (code == 84)
+        if (code == IDC_KEY_STO)
             StartStore(hwnd);
         else
             StartRecall(hwnd);
@@ -246,7 +245,7 @@ void StoreOrRecallKey(HWND hwnd, int code, int index) {
         RegisterKey(hwnd, index);
         return;
     }
-    if (code == 84) {
+    if (code == IDC_KEY_STO) {
         OpCmplxPrefix(hwnd);
         EndCtrlLayer(hwnd);
     } else {
@@ -281,13 +280,13 @@ void DecimalPoint(HWND hwnd) {
 }
 
 void BackspaceOrClear(HWND hwnd, int code) {
-    if (code == 4444 && Running()) {
+    if (code == IDC_KEY_C && Running()) {
         St()[S_RUNNING] = 0;
         return;
     }
     if (RegisterAwaited()) {
         CancelRegister(hwnd);
-        if (code == 8) {
+        if (code == IDC_KEY_BACKSPACE) {
             ShowLastKey(hwnd, "<<");
             return;
         }
@@ -296,7 +295,7 @@ void BackspaceOrClear(HWND hwnd, int code) {
         CtrlFunction(hwnd, code);
         return;
     }
-    if (code == 8)
+    if (code == IDC_KEY_BACKSPACE)
         BackspaceKey(hwnd);
     else
         OpClearX(hwnd);
@@ -337,7 +336,7 @@ void LabelKey(HWND hwnd) {
         return;
     ShowLastKey(hwnd, "xeq A..Z..");
     if (!Running())
-        EnableControlRange(hwnd, IDC_LETTER_FIRST, IDC_LETTER_FIRST + 25, TRUE);
+        EnableControlRange(hwnd, IDC_LETTER_A, IDC_LETTER_Z, TRUE);
     State.Stack[0] = DisplayValue(State.Display, State.Status);
     Lift(State.Stack);
     St()[S_LABEL] = 1;
@@ -378,60 +377,60 @@ void CommandPath(HWND hwnd, int code, LPARAM) {
         NewNumberStep(hwnd, code);
 
     switch (code) {
-    case 84:
-    case 76:
+    case IDC_KEY_STO:
+    case IDC_KEY_RCL:
         StoreOrRecallKey(hwnd, code, LetterIndex(code));
         return;
-    case 107:
-    case 109:
-    case 106:
-    case 111:
+    case IDC_KEY_ADD:
+    case IDC_KEY_SUBTRACT:
+    case IDC_KEY_MULTIPLY:
+    case IDC_KEY_DIVIDE:
         OperatorKey(hwnd, code);
         return;
-    case 110:
+    case IDC_KEY_POINT:
         DecimalPoint(hwnd);
         return;
-    case 8:
-    case 4444:
+    case IDC_KEY_BACKSPACE:
+    case IDC_KEY_C:
         BackspaceOrClear(hwnd, code);
         return;
-    case 136:
+    case IDC_KEY_RS:
         RunStopKey(hwnd);
         return;
-    case 216:
-    case 317:
+    case IDC_KEY_XEQ:
+    case IDC_KEY_GTO:
         LabelKey(hwnd);
         return;
-    case 17:
+    case IDC_KEY_CTRL:
         CtrlKey(hwnd);
         return;
-    case 80:
+    case CMD_COPY:
         // Copy takes x from the display line; a number being typed stays
         // on the display line with its cursor.
         State.Stack[0] = DisplayValue(State.Display, State.Status);
         CopyX(hwnd);
         ShowLastKey(hwnd, "copy");
         return;
-    case 83:
+    case CMD_PASTE:
         PasteKey(hwnd);
         return;
-    case 72:
-    case 74:
-    case 87:
-    case 91:
+    case CMD_HELP:
+    case CMD_HELP_CONTENTS:
+    case CMD_HELP_ON_HELP:
+    case CMD_HELP_SEARCH:
         HelpCommand(hwnd, code);
         return;
-    case 90:
+    case CMD_ABOUT:
         ShowLastKey(hwnd, "about");
         RunModalDialog(hwnd, IDD_ABOUT, ABOUTDLGPROC, 0);
         return;
-    case 70:
+    case CMD_OFF:
         SwitchOff(hwnd);
         return;
-    case 8888:
+    case CMD_TAKE_DISPLAY:
         TakeDisplay(hwnd);
         return;
-    case 16:
+    case CMD_SHIFT:
         return;
     default:
         break;

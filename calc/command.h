@@ -7,7 +7,7 @@
 // interpreter's key-command message). lParam is not looked at.
 void CommandPath(HWND hwnd, int code, LPARAM lParam);
 
-// Ends the ctrl layer: status word 10 = 0, the secondary labels disabled.
+// Ends the ctrl layer: S_CTRL = 0, the secondary labels disabled.
 void EndCtrlLayer(HWND hwnd);
 
 // Shows a modal dialog of the calculator owned by the main window, through a

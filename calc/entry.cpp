@@ -102,9 +102,10 @@ void NewNumberStep(HWND, int code) {
     ClearFloatingPointExceptions();
     if (St()[S_NEWNUM] != 1)
         return;
-    bool hexDigit = St()[S_BASE] == ID_HEX && (code == 81 || code == 88 || code == 78 ||
-                                               code == 89 || code == 86 || code == 77);
-    if (!((code >= '0' && code <= '9') || code == 110 || hexDigit))
+    bool hexDigit = St()[S_BASE] == ID_HEX &&
+                    (code == IDC_KEY_SQRT || code == IDC_KEY_EXP || code == IDC_KEY_LN ||
+                     code == IDC_KEY_POWER || code == IDC_KEY_INV || code == IDC_KEY_SUM);
+    if (!((code >= '0' && code <= '9') || code == IDC_KEY_POINT || hexDigit))
         return;
     if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0)
         return;
@@ -155,22 +156,22 @@ void DigitKey(HWND hwnd, int code) {
 void HexDigitKey(HWND hwnd, int code) {
     char digit = 0;
     switch (code) {
-    case 81:
+    case IDC_KEY_SQRT:
         digit = 'A';
         break;
-    case 88:
+    case IDC_KEY_EXP:
         digit = 'B';
         break;
-    case 78:
+    case IDC_KEY_LN:
         digit = 'C';
         break;
-    case 89:
+    case IDC_KEY_POWER:
         digit = 'D';
         break;
-    case 86:
+    case IDC_KEY_INV:
         digit = 'E';
         break;
-    case 77:
+    case IDC_KEY_SUM:
         digit = 'F';
         break;
     default:

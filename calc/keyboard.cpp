@@ -9,9 +9,13 @@ namespace {
 constexpr int kLetterKeys[26] = {81, 88, 78, 89, 86, 77, 84, 76, 82, 73, 79, 65, 13,
                                  85, 71, 69, 55, 56, 57, 52, 53, 54, 49, 50, 51, 48};
 
+// Tab, Clear, Alt, Pause, Caps Lock, Escape, the space bar, the cursor and
+// editing keys, the keypad separator, the function keys and every code above
+// them (Num Lock, Scroll Lock, the punctuation keys not corrected by scan
+// code), and the codes between the digits and the letters and after them.
 bool IsDeadCode(int c) {
-    return (c >= 9 && c <= 12) || (c >= 18 && c <= 47) || (c >= 58 && c <= 64) ||
-           (c >= 91 && c <= 95) || c == 108 || c >= 112;
+    return (c >= VK_TAB && c <= VK_CLEAR) || (c >= VK_MENU && c <= '/') || (c >= ':' && c <= '@') ||
+           (c >= '[' && c <= '_') || c == VK_SEPARATOR || c >= VK_F1;
 }
 
 // Keys held together with Ctrl, and Shift+Insert, are chords: they choose
@@ -23,10 +27,10 @@ struct Chord {
     int menuItem;
 };
 constexpr Chord kChords[] = {
-    {'C', true, false, 80},       // Copy
-    {VK_INSERT, true, false, 80}, // Copy
-    {'V', true, false, 83},       // Paste
-    {VK_INSERT, false, true, 83}, // Paste
+    {'C', true, false, CMD_COPY},
+    {VK_INSERT, true, false, CMD_COPY},
+    {'V', true, false, CMD_PASTE},
+    {VK_INSERT, false, true, CMD_PASTE},
 };
 
 // The modifier keys: held with another key they make no chord themselves.
@@ -97,21 +101,20 @@ void KeyDown(HWND hwnd, int vk, WPARAM wParam, LPARAM lParam) {
 
 int CorrectByScanCode(int vk, int scanCode, bool shift) {
     switch (scanCode) {
-    case 0x35: return 111;
-    case 0x09: return shift ? 106 : vk;
-    case 0x0C: return 109;
-    case 0x0D: return shift ? 107 : vk;
-    case 0x34: return 110;
+    case 0x35: return IDC_KEY_DIVIDE;                // "/"
+    case 0x09: return shift ? IDC_KEY_MULTIPLY : vk; // "8"
+    case 0x0C: return IDC_KEY_SUBTRACT;              // "-"
+    case 0x0D: return shift ? IDC_KEY_ADD : vk;      // "="
+    case 0x34: return IDC_KEY_POINT;                 // "."
     default: return vk;
     }
 }
 
 int TranslateKey(int c, const Word* status, bool shift) {
-    // Codes 112 to 145 and every code from 136 up carry nothing.
     if (IsDeadCode(c))
         return 0;
-    if (c >= 96 && c <= 105)
-        return c - 96 + '0';
+    if (c >= VK_NUMPAD0 && c <= VK_NUMPAD0 + 9)
+        return c - VK_NUMPAD0 + '0';
     if (status[S_STO] == 1 || status[S_RCL] == 1) {
         if (c >= 'A' && c <= 'Z')
             return kLetterKeys[c - 'A'];
@@ -121,10 +124,10 @@ int TranslateKey(int c, const Word* status, bool shift) {
         if (c >= 'A' && c <= 'F')
             return kLetterKeys[c - 'A'];
     } else if (c == 'C') {
-        return 4444;
+        return IDC_KEY_C;
     }
     switch (c) {
-    case 66: case 68: case 74: case 75: case 87: case 90:
+    case 'B': case 'D': case 'J': case 'K': case 'W': case 'Z':
         return 0;
     default:
         return c;
@@ -159,7 +162,7 @@ void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(press.code), 0);
         return;
     }
-    if (State.Status[S_RUNNING] == 1 && press.code != 136 && press.code != 4444)
+    if (State.Status[S_RUNNING] == 1 && press.code != IDC_KEY_RS && press.code != IDC_KEY_C)
         return;
     CommandPath(hwnd, press.code, 0);
 }

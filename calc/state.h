@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/win.h"
+#include "resources/ids.h"
 
 #include <cstdint>
 
@@ -54,16 +55,16 @@ enum StatusWord : int {
     S_NOLIFT = 2,   // 1 = the next number replaces x without lifting the stack
     S_NEWNUM = 3,   // 1 = the next digit starts a new number
     S_EXPONENT = 4, // 0 = mantissa; 1 = "E" placed; then one more per character
-    S_ANGLE = 5,    // 201, 602, 603
+    S_ANGLE = 5,    // ID_DEGREES, ID_RADIANS, ID_GRADS
     S_STO = 6,      // store pending
     S_RCL = 7,      // recall pending (also view)
     S_HYP = 8,      // hyp prefix pending
     S_CMPLX = 9,    // cmplx prefix pending
     S_CTRL = 10,    // ctrl layer active
-    S_BASE = 11,    // 207, 208, 209, 210
-    S_DISPMODE = 12, // 802, 1101, 803
+    S_BASE = 11,    // ID_DECIMAL, ID_BINARY, ID_OCTAL, ID_HEX
+    S_DISPMODE = 12, // ID_ALL, ID_FIXED, ID_SCIENTIFIC
     S_DIGITS = 13,  // digits for fixed and scientific display
-    S_REGOP = 14,   // operator of a pending store or recall: 0, 107, 109, 106, 111
+    S_REGOP = 14,   // operator of a pending store or recall: 0 or the operator key's code
     S_LABEL = 15,   // 1 = a label is awaited; "A".."Z" or "." = run from there
     S_LABEL2 = 16,  // reserved: tested with S_LABEL, never set
     S_RUNNING = 17, // a program runs
@@ -73,27 +74,3 @@ enum StatusWord : int {
     S_MENUSKIP = 27, // the next key message after a menu selection is dropped
 };
 
-// Modes are the identifiers of the radio buttons that choose them.
-constexpr Word ID_DEGREES = 201, ID_RADIANS = 602, ID_GRADS = 603;
-constexpr Word ID_DECIMAL = 207, ID_BINARY = 208, ID_OCTAL = 209, ID_HEX = 210;
-constexpr Word ID_ALL = 802, ID_FIXED = 1101, ID_SCIENTIFIC = 803;
-
-// Controls of the main window.
-constexpr int IDC_DISPLAY = 304;
-constexpr int IDC_LASTKEY = 309;
-constexpr int IDC_BASEIND = 307;
-constexpr int IDC_ANGLEIND = 308;
-constexpr int IDC_MODEIND = 310;
-constexpr int IDC_FLAGSIND = 312;
-constexpr int IDC_PROGNAME = 311;
-constexpr int IDC_PROGSTATUS = 313;
-constexpr int IDC_PROMPT = 315;
-constexpr int IDC_PASTE = 83;
-constexpr int IDC_SECONDARY_FIRST = 2000, IDC_SECONDARY_LAST = 2035;
-constexpr int IDC_LETTER_FIRST = 3000, IDC_LETTER_LAST = 3027;
-
-// The main window template and the menu.
-constexpr int IDD_MAIN = 300;
-constexpr int IDM_MAIN = 100;
-constexpr int IDI_VEXILO = 100;
-constexpr int IDS_FILTER = 98;

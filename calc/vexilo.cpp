@@ -150,7 +150,7 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         KeyboardRouting(hwnd, msg, wParam, lParam);
         return 0;
     case WM_COMMAND:
-        if (State.Status[S_RUNNING] == 1 && wParam != 136 && wParam != 4444)
+        if (State.Status[S_RUNNING] == 1 && wParam != IDC_KEY_RS && wParam != IDC_KEY_C)
             return 0;
         CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);
         return 0;

@@ -7,12 +7,12 @@
 HINSTANCE VexiloInstance();
 
 // Program entry: sets up the platform, creates the main window from template
-// 300 and runs the message loop. Returns the quit message's wParam.
+// IDD_MAIN and runs the message loop. Returns the quit message's wParam.
 int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow);
 
 // The start-up steps before the message loop: the 3-D registration, the
 // floating-point traps, the window class (once per process) and the main
-// window from template 300. Returns the main window.
+// window from template IDD_MAIN. Returns the main window.
 HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance);
 
 // The main window procedure.

@@ -1,4 +1,4 @@
-// The Flags dialog (template 400): the four program flags as check boxes.
+// The Flags dialog: the four program flags as check boxes.
 // Each click takes effect at once; there is no cancel, and only OK ends the
 // dialog (Escape's command only redraws the indicator).
 #include "dialogs/dialogs.h"
@@ -8,7 +8,7 @@
 namespace {
 
 // The check box of each flag, flag 0 first.
-constexpr int kFlagBoxes[4] = {419, 401, 408, 416};
+constexpr int kFlagBoxes[4] = {IDC_FLAG_0, IDC_FLAG_1, IDC_FLAG_2, IDC_FLAG_3};
 
 // The flags of the dialog that is open: the creation parameter, kept for
 // the life of the dialog (one modal dialog at a time).

@@ -1,4 +1,4 @@
-// The Variables dialog (template 2035), opened from the Memory dialog: the
+// The Variables dialog, opened from the Memory dialog: the
 // nonzero registers, one line each ('A = 2.5'); a selection is copied into
 // the display line, and the main window's WM_USER+8 settles it with OK
 // (the number becomes x) or Cancel (x is shown again).
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int IDC_VARIABLES_LIST = 2036;
 constexpr int kListedRegisters = 27; // a to z and i
 constexpr int kLineSize = 64;        // a name, " = " and a number of "%.17LG"
 

@@ -20,9 +20,7 @@
 namespace {
 
 constexpr UINT kKeyCommand = WM_USER + 10;
-constexpr WPARAM kTakeDisplay = 8888;
-constexpr WPARAM kCtrl = 17;
-constexpr WPARAM kCmplxKey = 84; // the sto key: cmplx on the secondary layer
+constexpr WPARAM kCmplxKey = IDC_KEY_STO; // cmplx on the secondary layer
 constexpr DWORD kPauseMs = 2500;
 
 Word* St() {
@@ -61,7 +59,7 @@ void NumberLine(HWND hwnd, const char* line, int length) {
     int n = length < kNumberLineMax ? length : kNumberLineMax;
     std::memset(State.Display, 0, kDisplaySize);
     std::memcpy(State.Display, line, static_cast<std::size_t>(n));
-    SendKey(hwnd, kTakeDisplay);
+    SendKey(hwnd, CMD_TAKE_DISPLAY);
 }
 
 // The fourth character chooses storage or recall arithmetic.
@@ -70,14 +68,14 @@ Word RegisterOperator(const char* line, int length) {
         return 0;
     switch (line[3]) {
     case '+':
-        return 107;
+        return IDC_KEY_ADD;
     case '-':
-        return 109;
+        return IDC_KEY_SUBTRACT;
     case 'x':
     case 'X':
-        return 106;
+        return IDC_KEY_MULTIPLY;
     case '/':
-        return 111;
+        return IDC_KEY_DIVIDE;
     default:
         return 0;
     }
@@ -228,7 +226,7 @@ LineOutcome CarryOutLine(HWND hwnd, const ProgramCommand& command, const char* l
             SendKey(hwnd, command.codes[i]);
         return LineOutcome::Next;
     case LineAction::Complex:
-        SendKey(hwnd, kCtrl);
+        SendKey(hwnd, IDC_KEY_CTRL);
         SendKey(hwnd, kCmplxKey);
         if (int code = ComplexEndingCode(line, length))
             SendKey(hwnd, static_cast<WPARAM>(code));

@@ -78,7 +78,7 @@ void UpdatePasteState(HWND hwnd) {
     if (!OpenClipboard(hwnd))
         return; // busy: the state stays as it was
     BOOL text = IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_OEMTEXT);
-    EnableWindow(GetDlgItem(hwnd, IDC_PASTE), text);
-    EnableMenuItem(GetMenu(hwnd), IDC_PASTE, MF_BYCOMMAND | (text ? MF_ENABLED : MF_GRAYED));
+    EnableWindow(GetDlgItem(hwnd, CMD_PASTE), text);
+    EnableMenuItem(GetMenu(hwnd), CMD_PASTE, MF_BYCOMMAND | (text ? MF_ENABLED : MF_GRAYED));
     CloseClipboard();
 }
