@@ -4,13 +4,13 @@
 // letter, a waiting label, a hexadecimal digit, the ctrl layer, the hyp and
 // cmplx prefixes, then the key's own operation. The keys that deviate from
 // that order (sto, rcl, the operators, the point, <<, C, r/s, xeq, gto) have
-// their own routines below.
+// their own routines below. What a key does in each layer is its row of the
+// key table (calc/keys.h).
 #include "calc/command.h"
 
-#include "calc/complex.h"
 #include "calc/entry.h"
 #include "calc/format.h"
-#include "calc/realops.h"
+#include "calc/keys.h"
 #include "calc/registers.h"
 #include "calc/stack.h"
 #include "calc/vexilo.h"
@@ -28,20 +28,6 @@ bool LabelAwaited() { return St()[S_LABEL] != 0 || St()[S_LABEL2] != 0; }
 bool CtrlOn() { return St()[S_CTRL] == 1; }
 bool Running() { return St()[S_RUNNING] == 1; }
 bool Hex() { return St()[S_BASE] == ID_HEX; }
-
-// The register index of each lettered key, or -1.
-int LetterIndex(int code) {
-    static constexpr int keys[26] = {81, 88, 78, 89, 86, 77, 84, 76, 82, 73, 79, 65, 13,
-                                     85, 71, 69, 55, 56, 57, 52, 53, 54, 49, 50, 51, 48};
-    for (int i = 0; i < 26; ++i)
-        if (keys[i] == code)
-            return i;
-    return -1;
-}
-
-bool IsHexDigitKey(int code) {
-    return code == IDC_KEY_SQRT || code == IDC_KEY_EXP || code == IDC_KEY_LN || code == IDC_KEY_POWER || code == IDC_KEY_INV || code == IDC_KEY_SUM;
-}
 
 // Digits that the base does not take (2 to 9 in binary, 8 and 9 in octal)
 // and the point outside decimal base are ignored altogether: they neither
@@ -72,202 +58,80 @@ void RunFromLabel(HWND hwnd, char label) {
     St()[S_LABEL] = 0;
 }
 
-void WithLabel(HWND hwnd, const char* label, int templateId, DLGPROC proc, LPARAM param) {
-    if (label)
-        ShowLastKey(hwnd, label);
-    RunModalDialog(hwnd, templateId, proc, param);
-}
-
-// The Memory dialog and what it leads to.
-void MemoryChoice(HWND hwnd) {
-    ShowLastKey(hwnd, "mem");
-    int choice = RunModalDialog(hwnd, IDD_MEMORY, MEMORYDLGPROC, 0);
-    if (choice == ID_MEMORY_VARIABLES) {
-        ShowLastKey(hwnd, "variables");
-        VariablesDialogParam param{State.Variables, State.Display};
-        RunModalDialog(hwnd, IDD_VARIABLES, VIEWDLGPROC, reinterpret_cast<LPARAM>(&param));
-    } else if (choice == ID_MEMORY_PROGRAM || choice == ID_MEMORY_SYSTEM) {
-        ShowLastKey(hwnd, "system");
-        RunModalDialog(hwnd, IDD_ABOUT, ABOUTDLGPROC, 0);
-    }
-    if (choice == ID_MEMORY_PROGRAM || choice == ID_MEMORY_VARIABLES || choice == ID_MEMORY_SYSTEM)
-        EndCtrlLayer(hwnd);
-    ShowResult(hwnd, State.Display, &State.Stack[0], State.Status);
-}
-
-void SwitchOff(HWND hwnd) {
-    char line[kLastKeySize];
-    GetDlgItemText(hwnd, IDC_LASTKEY, line, kLastKeySize);
-    std::memcpy(State.LastKey, line, sizeof line);
-    ShowLastKey(hwnd, "off");
-    DestroyWindow(hwnd);
-}
-
-// The ctrl-layer function of a lettered key (or of C, the operators, r/s).
-void CtrlFunction(HWND hwnd, int code) {
-    bool hyp = St()[S_HYP] == 1;
-    switch (code) {
-    case IDC_KEY_SQRT: OpSquare(hwnd); break;
-    case IDC_KEY_EXP: OpTenPower(hwnd); break;
-    case IDC_KEY_LN: OpLog(hwnd); break;
-    case IDC_KEY_POWER: OpPercent(hwnd); break;
-    case IDC_KEY_INV: OpPercentChange(hwnd); break;
-    case IDC_KEY_SUM: SumMinus(hwnd); break;
-    case IDC_KEY_STO: OpCmplxPrefix(hwnd); break;
-    case IDC_KEY_REG: OpHypPrefix(hwnd); break;
-    case IDC_KEY_SIN: hyp ? OpHypAsin(hwnd) : OpAsin(hwnd); break;
-    case IDC_KEY_COS: hyp ? OpHypAcos(hwnd) : OpAcos(hwnd); break;
-    case IDC_KEY_TAN: hyp ? OpHypAtan(hwnd) : OpAtan(hwnd); break;
-    case IDC_KEY_ENTER: OpLastX(hwnd); break;
-    case IDC_KEY_XUY: WithLabel(hwnd, nullptr, IDD_PARTS, PARTSDLGPROC, 0); break;
-    case IDC_KEY_SIGN: WithLabel(hwnd, "modes", IDD_ANGLE, ANGLEDLGPROC, St()[S_ANGLE]); break;
-    case IDC_KEY_E:
-        WithLabel(hwnd, "disp", IDD_DISPLAY, DISPLAYDLGPROC,
-                  MAKELONG(static_cast<WORD>(St()[S_DISPMODE]), static_cast<WORD>(St()[S_DIGITS])));
-        break;
-    case IDC_KEY_BACKSPACE: WithLabel(hwnd, nullptr, IDD_CLEAR, CLEARDLGPROC, 0); break;
-    case IDC_KEY_7: WithLabel(hwnd, nullptr, IDD_CONVERT, CONVERTDLGPROC, 0); break;
-    case IDC_KEY_8:
-    case IDC_KEY_9: return; // nothing, and the layer stays on
-    case IDC_KEY_DIVIDE: WithLabel(hwnd, "base", IDD_BASE, BASEDLGPROC, St()[S_BASE]); break;
-    case IDC_KEY_6:
-        WithLabel(hwnd, "flags", IDD_FLAGS, PROGRAMFLAGSDLGPROC,
-                  reinterpret_cast<LPARAM>(State.ProgramFlags));
-        break;
-    case IDC_KEY_2:
-        WithLabel(hwnd, "stat", IDD_STATISTICS, STATISTICSDLGPROC,
-                  reinterpret_cast<LPARAM>(State.Stat));
-        break;
-    case IDC_KEY_3: WithLabel(hwnd, nullptr, IDD_PROBABILITY, PROBABILITYDLGPROC, 0); break;
-    case IDC_KEY_SUBTRACT: MemoryChoice(hwnd); return; // ends the layer only after a choice
-    case IDC_KEY_C: SwitchOff(hwnd); return;
-    case IDC_KEY_ADD: StartView(hwnd); break;
-    default: break; // 52, 53, 106, 49, 48: nothing but the end of the layer
-    }
-    if (IsWindow(hwnd))
+// The ctrl-layer function of a key (with the hyp prefix, where the key has a
+// variant for it), then what becomes of the layer.
+void CtrlFunction(HWND hwnd, const KeypadKey& key) {
+    bool hyp = St()[S_HYP] == 1 && key.CtrlHyp.Run;
+    RunKeyFunction(hwnd, hyp ? key.CtrlHyp : key.Ctrl);
+    if (key.CtrlEnd == AfterCtrl::Ends && IsWindow(hwnd))
         EndCtrlLayer(hwnd);
 }
 
-// The primary function of a lettered key; prefixes already looked at.
-void PrimaryFunction(HWND hwnd, int code) {
-    switch (code) {
-    case IDC_KEY_SQRT: OpSqrt(hwnd); break;
-    case IDC_KEY_EXP: OpExp(hwnd); break;
-    case IDC_KEY_LN: OpLn(hwnd); break;
-    case IDC_KEY_POWER: OpPower(hwnd); break;
-    case IDC_KEY_INV: OpInverse(hwnd); break;
-    case IDC_KEY_SUM: SumPlus(hwnd); break;
-    case IDC_KEY_REG: OpRoll(hwnd); break;
-    case IDC_KEY_SIN: OpSin(hwnd); break;
-    case IDC_KEY_COS: OpCos(hwnd); break;
-    case IDC_KEY_TAN: OpTan(hwnd); break;
-    case IDC_KEY_ENTER: OpEnter(hwnd); break;
-    case IDC_KEY_XUY: OpSwap(hwnd); break;
-    case IDC_KEY_SIGN: SignKey(hwnd); break;
-    case IDC_KEY_E: ExponentKey(hwnd); break;
-    case IDC_KEY_ADD: OpAdd(hwnd); break;
-    case IDC_KEY_SUBTRACT: OpSubtract(hwnd); break;
-    case IDC_KEY_MULTIPLY: OpMultiply(hwnd); break;
-    case IDC_KEY_DIVIDE: OpDivide(hwnd); break;
-    default:
-        if (code >= '0' && code <= '9')
-            DigitKey(hwnd, code);
-        break;
-    }
-}
-
-// The complex variant of a key, if it has one.
-bool ComplexFunction(HWND hwnd, int code) {
-    switch (code) {
-    case IDC_KEY_EXP: CxExp(hwnd); return true;
-    case IDC_KEY_LN: CxLn(hwnd); return true;
-    case IDC_KEY_SIN: CxSin(hwnd); return true;
-    case IDC_KEY_COS: CxCos(hwnd); return true;
-    case IDC_KEY_TAN: CxTan(hwnd); return true;
-    case IDC_KEY_SIGN: CxSign(hwnd); return true;
-    case IDC_KEY_ADD: CxAdd(hwnd); return true;
-    case IDC_KEY_SUBTRACT: CxSubtract(hwnd); return true;
-    case IDC_KEY_MULTIPLY: CxMultiply(hwnd); return true;
-    case IDC_KEY_DIVIDE: CxDivide(hwnd); return true;
-    default: return false;
-    }
-}
-
-// Steps 5 and 6: the hyp prefix (sin, cos, tan), the cmplx prefix, primary.
-void PrefixOrPrimary(HWND hwnd, int code) {
-    if (St()[S_HYP] == 1 && (code == IDC_KEY_SIN || code == IDC_KEY_COS || code == IDC_KEY_TAN)) {
-        if (code == IDC_KEY_SIN)
-            OpSinh(hwnd);
-        else if (code == IDC_KEY_COS)
-            OpCosh(hwnd);
-        else
-            OpTanh(hwnd);
+// The hyp prefix (sin, cos, tan), the cmplx prefix (the keys with a complex
+// variant), then the primary function.
+void PrefixOrPrimary(HWND hwnd, const KeypadKey& key) {
+    if (St()[S_HYP] == 1 && key.Hyp.Run) {
+        RunKeyFunction(hwnd, key.Hyp);
         return;
     }
-    if (St()[S_CMPLX] == 1 && ComplexFunction(hwnd, code))
+    if (St()[S_CMPLX] == 1 && key.Complex.Run) {
+        RunKeyFunction(hwnd, key.Complex);
         return;
-    PrimaryFunction(hwnd, code);
+    }
+    RunKeyFunction(hwnd, key.Primary);
 }
 
-void LetterKey(HWND hwnd, int code, int index) {
+void LetterKey(HWND hwnd, const KeypadKey& key) {
     if (RegisterAwaited()) {
-        RegisterKey(hwnd, index);
+        RegisterKey(hwnd, RegisterIndex(key));
         return;
     }
     if (LabelAwaited()) {
-        RunFromLabel(hwnd, static_cast<char>('A' + index));
+        RunFromLabel(hwnd, key.Letter);
         return;
     }
-    if (Hex() && IsHexDigitKey(code)) {
-        HexDigitKey(hwnd, code);
+    if (Hex() && HexDigitOf(key)) {
+        AppendChar(hwnd, HexDigitOf(key));
         return;
     }
     if (CtrlOn()) {
-        CtrlFunction(hwnd, code);
+        CtrlFunction(hwnd, key);
         return;
     }
-    PrefixOrPrimary(hwnd, code);
+    PrefixOrPrimary(hwnd, key);
 }
 
-void StoreOrRecallKey(HWND hwnd, int code, int index) {
+void StoreOrRecallKey(HWND hwnd, const KeypadKey& key) {
     if (!RegisterAwaited() && !CtrlOn() && !LabelAwaited()) {
-        if (code == IDC_KEY_STO)
-            StartStore(hwnd);
-        else
-            StartRecall(hwnd);
+        RunKeyFunction(hwnd, key.Primary);
         return;
     }
     if (LabelAwaited()) {
-        RunFromLabel(hwnd, static_cast<char>('A' + index));
+        RunFromLabel(hwnd, key.Letter);
         return;
     }
     if (RegisterAwaited()) {
-        RegisterKey(hwnd, index);
+        RegisterKey(hwnd, RegisterIndex(key));
         return;
     }
-    if (code == IDC_KEY_STO) {
-        OpCmplxPrefix(hwnd);
-        EndCtrlLayer(hwnd);
-    } else {
-        OpPi(hwnd); // ends the layer after its ShowResult
-    }
+    CtrlFunction(hwnd, key);
 }
 
-void OperatorKey(HWND hwnd, int code) {
+void OperatorKey(HWND hwnd, const KeypadKey& key) {
     if (RegisterAwaited()) {
-        ChooseRegisterOperator(hwnd, code);
+        ChooseRegisterOperator(hwnd, key.Code);
         return;
     }
     if (CtrlOn()) {
-        CtrlFunction(hwnd, code);
+        CtrlFunction(hwnd, key);
         return;
     }
-    PrefixOrPrimary(hwnd, code);
+    PrefixOrPrimary(hwnd, key);
 }
 
-void DecimalPoint(HWND hwnd) {
+void DecimalPoint(HWND hwnd, const KeypadKey& key) {
     if (RegisterAwaited()) {
-        RegisterKey(hwnd, 26);
+        RegisterKey(hwnd, RegisterIndex(key));
         return;
     }
     if (LabelAwaited()) {
@@ -279,26 +143,23 @@ void DecimalPoint(HWND hwnd) {
     DecimalPointKey(hwnd);
 }
 
-void BackspaceOrClear(HWND hwnd, int code) {
-    if (code == IDC_KEY_C && Running()) {
+void BackspaceOrClear(HWND hwnd, const KeypadKey& key) {
+    if (key.Code == IDC_KEY_C && Running()) {
         St()[S_RUNNING] = 0;
         return;
     }
     if (RegisterAwaited()) {
         CancelRegister(hwnd);
-        if (code == IDC_KEY_BACKSPACE) {
-            ShowLastKey(hwnd, "<<");
+        if (key.Code == IDC_KEY_BACKSPACE) {
+            ShowLastKey(hwnd, key.Primary.LastKey);
             return;
         }
     }
     if (CtrlOn()) {
-        CtrlFunction(hwnd, code);
+        CtrlFunction(hwnd, key);
         return;
     }
-    if (code == IDC_KEY_BACKSPACE)
-        BackspaceKey(hwnd);
-    else
-        OpClearX(hwnd);
+    RunKeyFunction(hwnd, key.Primary);
 }
 
 void RunStopKey(HWND hwnd) {
@@ -371,28 +232,37 @@ int RunModalDialog(HWND hwnd, int templateId, DLGPROC proc, LPARAM param) {
     return result;
 }
 
+void SwitchOff(HWND hwnd) {
+    char line[kLastKeySize];
+    GetDlgItemText(hwnd, IDC_LASTKEY, line, kLastKeySize);
+    std::memcpy(State.LastKey, line, sizeof line);
+    ShowLastKey(hwnd, "off");
+    DestroyWindow(hwnd);
+}
+
 void CommandPath(HWND hwnd, int code, LPARAM) {
     SetFocus(hwnd);
     if (!IgnoredEntryKey(code))
         NewNumberStep(hwnd, code);
 
+    const KeypadKey* key = FindKey(code);
     switch (code) {
     case IDC_KEY_STO:
     case IDC_KEY_RCL:
-        StoreOrRecallKey(hwnd, code, LetterIndex(code));
+        StoreOrRecallKey(hwnd, *key);
         return;
     case IDC_KEY_ADD:
     case IDC_KEY_SUBTRACT:
     case IDC_KEY_MULTIPLY:
     case IDC_KEY_DIVIDE:
-        OperatorKey(hwnd, code);
+        OperatorKey(hwnd, *key);
         return;
     case IDC_KEY_POINT:
-        DecimalPoint(hwnd);
+        DecimalPoint(hwnd, *key);
         return;
     case IDC_KEY_BACKSPACE:
     case IDC_KEY_C:
-        BackspaceOrClear(hwnd, code);
+        BackspaceOrClear(hwnd, *key);
         return;
     case IDC_KEY_RS:
         RunStopKey(hwnd);
@@ -436,11 +306,10 @@ void CommandPath(HWND hwnd, int code, LPARAM) {
         break;
     }
 
-    int index = LetterIndex(code);
-    if (index >= 0) {
+    if (key && HasRegisterLetter(*key)) {
         if (IgnoredEntryKey(code) && !RegisterAwaited() && !LabelAwaited() && !CtrlOn())
             return;
-        LetterKey(hwnd, code, index);
+        LetterKey(hwnd, *key);
         return;
     }
     // Any other code is typed as a character. Codes that are no character at

@@ -10,6 +10,11 @@ void CommandPath(HWND hwnd, int code, LPARAM lParam);
 // Ends the ctrl layer: S_CTRL = 0, the secondary labels disabled.
 void EndCtrlLayer(HWND hwnd);
 
+// The off function (the off button, and C on the ctrl layer): the text now
+// in the last-key line becomes the last-key text kept for the state file,
+// the line reads "off", and the main window is destroyed.
+void SwitchOff(HWND hwnd);
+
 // Shows a modal dialog of the calculator owned by the main window, through a
 // dialog procedure instance held while it is open. Returns its result.
 int RunModalDialog(HWND hwnd, int templateId, DLGPROC proc, LPARAM param);

@@ -6,6 +6,7 @@
 #include "calc/format.h"
 #include "calc/format_text.h"
 #include "calc/fpu.h"
+#include "calc/keys.h"
 #include "calc/messages.h"
 #include "calc/stack.h"
 #include "shell/shell.h"
@@ -102,9 +103,7 @@ void NewNumberStep(HWND, int code) {
     ClearFloatingPointExceptions();
     if (St()[S_NEWNUM] != 1)
         return;
-    bool hexDigit = St()[S_BASE] == ID_HEX &&
-                    (code == IDC_KEY_SQRT || code == IDC_KEY_EXP || code == IDC_KEY_LN ||
-                     code == IDC_KEY_POWER || code == IDC_KEY_INV || code == IDC_KEY_SUM);
+    bool hexDigit = St()[S_BASE] == ID_HEX && IsHexDigitKey(code);
     if (!((code >= '0' && code <= '9') || code == IDC_KEY_POINT || hexDigit))
         return;
     if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0)
@@ -151,33 +150,6 @@ void DigitKey(HWND hwnd, int code) {
         return;
     }
     AppendChar(hwnd, static_cast<char>(code));
-}
-
-void HexDigitKey(HWND hwnd, int code) {
-    char digit = 0;
-    switch (code) {
-    case IDC_KEY_SQRT:
-        digit = 'A';
-        break;
-    case IDC_KEY_EXP:
-        digit = 'B';
-        break;
-    case IDC_KEY_LN:
-        digit = 'C';
-        break;
-    case IDC_KEY_POWER:
-        digit = 'D';
-        break;
-    case IDC_KEY_INV:
-        digit = 'E';
-        break;
-    case IDC_KEY_SUM:
-        digit = 'F';
-        break;
-    default:
-        return;
-    }
-    AppendChar(hwnd, digit);
 }
 
 void DecimalPointKey(HWND hwnd) {
@@ -248,7 +220,6 @@ void SignKey(HWND hwnd) {
         b[0] = b[0] == '-' ? ' ' : '-';
         State.Stack[0] = -State.Stack[0];
     }
-    ShowLastKey(hwnd, "sign");
     ShowDisplay(hwnd);
 }
 
@@ -279,7 +250,6 @@ void BackspaceKey(HWND hwnd) {
         s[S_ENTRYPOS] = static_cast<Word>(pos);
         ShowDisplay(hwnd);
     }
-    ShowLastKey(hwnd, "<<");
 }
 
 void PasteKey(HWND hwnd) {

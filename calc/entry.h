@@ -20,7 +20,6 @@ int MantissaLimit(Word base);
 void AppendChar(HWND hwnd, char ch);
 
 void DigitKey(HWND hwnd, int code);    // IDC_KEY_0 to IDC_KEY_9, refused digits already dropped
-void HexDigitKey(HWND hwnd, int code); // sqrt to sum in hexadecimal base: digits A to F
 void DecimalPointKey(HWND hwnd);       // after a waiting register or label
 void ExponentKey(HWND hwnd);           // E, primary layer
 void SignKey(HWND hwnd);               // primary layer, no cmplx prefix

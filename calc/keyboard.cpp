@@ -2,12 +2,9 @@
 #include "calc/keyboard.h"
 
 #include "calc/command.h"
+#include "calc/keys.h"
 
 namespace {
-
-// The command code of the key that carries each register letter A to Z.
-constexpr int kLetterKeys[26] = {81, 88, 78, 89, 86, 77, 84, 76, 82, 73, 79, 65, 13,
-                                 85, 71, 69, 55, 56, 57, 52, 53, 54, 49, 50, 51, 48};
 
 // Tab, Clear, Alt, Pause, Caps Lock, Escape, the space bar, the cursor and
 // editing keys, the keypad separator, the function keys and every code above
@@ -117,12 +114,13 @@ int TranslateKey(int c, const Word* status, bool shift) {
         return c - VK_NUMPAD0 + '0';
     if (status[S_STO] == 1 || status[S_RCL] == 1) {
         if (c >= 'A' && c <= 'Z')
-            return kLetterKeys[c - 'A'];
+            return LetterKeyCode(static_cast<char>(c));
         return c;
     }
     if (status[S_BASE] == ID_HEX && !shift) {
+        // The key that carries the letter enters that digit.
         if (c >= 'A' && c <= 'F')
-            return kLetterKeys[c - 'A'];
+            return LetterKeyCode(static_cast<char>(c));
     } else if (c == 'C') {
         return IDC_KEY_C;
     }
