@@ -19,14 +19,17 @@
 // identifiers from its identifiers header. An include is looked for beside
 // the file that names it, then in the -I directories. --depfile writes the
 // files read, for the build tool.
+#include "tools/codegen/cpp_literal.h"
+#include "tools/codegen/replace_file.h"
+
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -505,29 +508,12 @@ public:
     }
 
 private:
-    static std::string Str(const std::string& s) {
-        std::string o = "\"";
-        for (unsigned char c : s) {
-            if (c == '"' || c == '\\') {
-                o += '\\';
-                o += static_cast<char>(c);
-            } else if (c < 0x20 || c >= 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\%03o", c);
-                o += buf;
-            } else {
-                o += static_cast<char>(c);
-            }
-        }
-        return o + "\"";
-    }
+    static std::string Str(const std::string& s) { return CppStringLiteral(s); }
 
     static void EmitBinaries(std::ostream& out, const char* kind, const std::vector<Binary>& bins) {
         for (auto& b : bins) {
-            out << "const unsigned char k" << kind << "Data" << b.id << "[] = {";
-            for (std::size_t i = 0; i < b.bytes.size(); ++i)
-                out << (i % 24 == 0 ? "\n    " : "") << static_cast<int>(b.bytes[i]) << ",";
-            out << "\n};\n";
+            out << "const unsigned char k" << kind << "Data" << b.id
+                << "[] = " << CppByteArray(b.bytes) << ";\n";
         }
         out << "const BinaryResource k" << kind << "s[] = {\n";
         for (auto& b : bins)
@@ -877,13 +863,11 @@ void WriteDependencies(const std::string& depfile, const std::string& output,
         }
         return e;
     };
-    std::ofstream o(depfile, std::ios::binary);
-    o << escaped(output) << ":";
+    std::string text = escaped(output) + ":";
     for (const std::string& f : files)
-        o << " \\\n  " << escaped(f);
-    o << "\n";
-    if (!o)
-        Fail(depfile, "cannot write");
+        text += " \\\n  " + escaped(f);
+    if (std::optional<std::string> failed = ReplaceFile(depfile, text + "\n"))
+        Fail(*failed, "cannot write");
 }
 
 } // namespace
@@ -911,16 +895,9 @@ int main(int argc, char** argv) {
     p.Parse();
     std::ostringstream out;
     p.Emit(out, args[2], args[3]);
+    if (std::optional<std::string> failed = ReplaceFile(args[1], out.str()))
+        Fail(*failed, "cannot write");
     if (!depfile.empty())
         WriteDependencies(depfile, args[1], sources.Files());
-    std::string tmp = args[1] + ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary);
-        o << out.str();
-        if (!o)
-            Fail(tmp, "cannot write");
-    }
-    if (std::rename(tmp.c_str(), args[1].c_str()) != 0)
-        Fail(args[1], "cannot write");
     return 0;
 }
