@@ -22,18 +22,17 @@
 
 namespace {
 
-Word* St() { return State.Status; }
-bool RegisterAwaited() { return St()[S_STO] == 1 || St()[S_RCL] == 1; }
-bool LabelAwaited() { return St()[S_LABEL] != 0 || St()[S_LABEL2] != 0; }
-bool CtrlOn() { return St()[S_CTRL] == 1; }
-bool Running() { return St()[S_RUNNING] == 1; }
-bool Hex() { return St()[S_BASE] == ID_HEX; }
+bool RegisterAwaited() { return Status()[S_STO] == 1 || Status()[S_RCL] == 1; }
+bool LabelAwaited() { return Status()[S_LABEL] != 0 || Status()[S_LABEL2] != 0; }
+bool CtrlOn() { return Status()[S_CTRL] == 1; }
+bool Running() { return Status()[S_RUNNING] == 1; }
+bool Hex() { return Status()[S_BASE] == ID_HEX; }
 
 // Digits that the base does not take (2 to 9 in binary, 8 and 9 in octal)
 // and the point outside decimal base are ignored altogether: they neither
 // start a new number nor lift the stack.
 bool IgnoredEntryKey(int code) {
-    Word base = St()[S_BASE];
+    Word base = Status()[S_BASE];
     if (code >= '0' && code <= '9') {
         int d = code - '0';
         return (base == ID_BINARY && d >= 2) || (base == ID_OCTAL && d >= 8);
@@ -45,8 +44,8 @@ bool IgnoredEntryKey(int code) {
 
 // Runs the program from label letter L ("A" to "Z") or "." (continue).
 void RunFromLabel(HWND hwnd, char label) {
-    St()[S_RUNNING] = 1;
-    St()[S_LABEL] = static_cast<Word>(static_cast<unsigned char>(label));
+    Status()[S_RUNNING] = 1;
+    Status()[S_LABEL] = static_cast<Word>(static_cast<unsigned char>(label));
     char text[8];
     if (label == '.')
         std::strcpy(text, "xeq ..");
@@ -55,13 +54,13 @@ void RunFromLabel(HWND hwnd, char label) {
     ShowLastKey(hwnd, text);
     EnableControlRange(hwnd, Hex() ? IDC_LETTER_G : IDC_LETTER_A, IDC_LETTER_Z, FALSE);
     RunProgram(hwnd);
-    St()[S_LABEL] = 0;
+    Status()[S_LABEL] = 0;
 }
 
 // The ctrl-layer function of a key (with the hyp prefix, where the key has a
 // variant for it), then what becomes of the layer.
 void CtrlFunction(HWND hwnd, const KeypadKey& key) {
-    bool hyp = St()[S_HYP] == 1 && key.CtrlHyp.Run;
+    bool hyp = Status()[S_HYP] == 1 && key.CtrlHyp.Run;
     RunKeyFunction(hwnd, hyp ? key.CtrlHyp : key.Ctrl);
     if (key.CtrlEnd == AfterCtrl::Ends && IsWindow(hwnd))
         EndCtrlLayer(hwnd);
@@ -70,11 +69,11 @@ void CtrlFunction(HWND hwnd, const KeypadKey& key) {
 // The hyp prefix (sin, cos, tan), the cmplx prefix (the keys with a complex
 // variant), then the primary function.
 void PrefixOrPrimary(HWND hwnd, const KeypadKey& key) {
-    if (St()[S_HYP] == 1 && key.Hyp.Run) {
+    if (Status()[S_HYP] == 1 && key.Hyp.Run) {
         RunKeyFunction(hwnd, key.Hyp);
         return;
     }
-    if (St()[S_CMPLX] == 1 && key.Complex.Run) {
+    if (Status()[S_CMPLX] == 1 && key.Complex.Run) {
         RunKeyFunction(hwnd, key.Complex);
         return;
     }
@@ -138,14 +137,14 @@ void DecimalPoint(HWND hwnd, const KeypadKey& key) {
         RunFromLabel(hwnd, '.');
         return;
     }
-    if (St()[S_BASE] != ID_DECIMAL)
+    if (Status()[S_BASE] != ID_DECIMAL)
         return;
     DecimalPointKey(hwnd);
 }
 
 void BackspaceOrClear(HWND hwnd, const KeypadKey& key) {
     if (key.Code == IDC_KEY_C && Running()) {
-        St()[S_RUNNING] = 0;
+        Status()[S_RUNNING] = 0;
         return;
     }
     if (RegisterAwaited()) {
@@ -164,7 +163,7 @@ void BackspaceOrClear(HWND hwnd, const KeypadKey& key) {
 
 void RunStopKey(HWND hwnd) {
     if (Running()) {
-        St()[S_RUNNING] = 0;
+        Status()[S_RUNNING] = 0;
         return;
     }
     if (RegisterAwaited()) {
@@ -181,7 +180,7 @@ void RunStopKey(HWND hwnd) {
     }
     LoadProgram(hwnd);
     if (ProgramHeld()) {
-        St()[S_RUNNING] = 1;
+        Status()[S_RUNNING] = 1;
         RunProgram(hwnd);
     }
 }
@@ -200,7 +199,7 @@ void LabelKey(HWND hwnd) {
         EnableControlRange(hwnd, IDC_LETTER_A, IDC_LETTER_Z, TRUE);
     State.Stack[0] = DisplayValue(State.Display, State.Status);
     Lift(State.Stack);
-    St()[S_LABEL] = 1;
+    Status()[S_LABEL] = 1;
     if (CtrlOn())
         EndCtrlLayer(hwnd);
 }
@@ -213,13 +212,13 @@ void CtrlKey(HWND hwnd) {
     ShowLastKey(hwnd, "ctrl");
     if (!Running())
         EnableControlRange(hwnd, IDC_SECONDARY_FIRST, IDC_SECONDARY_LAST, TRUE);
-    St()[S_CTRL] = 1;
+    Status()[S_CTRL] = 1;
 }
 
 } // namespace
 
 void EndCtrlLayer(HWND hwnd) {
-    St()[S_CTRL] = 0;
+    Status()[S_CTRL] = 0;
     EnableControlRange(hwnd, IDC_SECONDARY_FIRST, IDC_SECONDARY_LAST, FALSE);
 }
 

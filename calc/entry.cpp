@@ -15,9 +15,6 @@
 
 namespace {
 
-Word* St() {
-    return State.Status;
-}
 char* Buf() {
     return State.Display;
 }
@@ -101,26 +98,27 @@ void NewNumberStep(HWND, int code) {
     // Every command starts with clean floating-point flags: what ran before
     // it is not its error.
     ClearFloatingPointExceptions();
-    if (St()[S_NEWNUM] != 1)
+    if (Status()[S_NEWNUM] != 1)
         return;
-    bool hexDigit = St()[S_BASE] == ID_HEX && IsHexDigitKey(code);
+    bool hexDigit = Status()[S_BASE] == ID_HEX && IsHexDigitKey(code);
     if (!((code >= '0' && code <= '9') || code == IDC_KEY_POINT || hexDigit))
         return;
-    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0)
+    if (Status()[S_STO] == 1 || Status()[S_RCL] == 1 || Status()[S_LABEL] != 0 ||
+        Status()[S_LABEL2] != 0)
         return;
     // With the ctrl layer on a digit key does its secondary function, but a
     // hexadecimal digit key is a digit whatever the layer: it starts its
     // number like any digit, rather than running on after the shown result.
-    if (St()[S_CTRL] == 1 && !hexDigit)
+    if (Status()[S_CTRL] == 1 && !hexDigit)
         return;
-    if (St()[S_NOLIFT] == 0)
+    if (Status()[S_NOLIFT] == 0)
         Lift(State.Stack);
-    ResetEntry(Buf(), St());
-    St()[S_NEWNUM] = 0;
+    ResetEntry(Buf(), Status());
+    Status()[S_NEWNUM] = 0;
 }
 
 void AppendChar(HWND hwnd, char ch) {
-    Word* s = St();
+    Word* s = Status();
     if (s[S_EXPONENT] == 6)
         return;
     int pos = s[S_ENTRYPOS];
@@ -142,10 +140,10 @@ void AppendChar(HWND hwnd, char ch) {
 }
 
 void DigitKey(HWND hwnd, int code) {
-    if (code == '0' && St()[S_BASE] == ID_DECIMAL && St()[S_ENTRYPOS] == 1) {
+    if (code == '0' && Status()[S_BASE] == ID_DECIMAL && Status()[S_ENTRYPOS] == 1) {
         // A number that starts with 0 starts as "0.".
         Buf()[1] = '0';
-        St()[S_ENTRYPOS] = 2;
+        Status()[S_ENTRYPOS] = 2;
         AppendChar(hwnd, '.');
         return;
     }
@@ -153,7 +151,7 @@ void DigitKey(HWND hwnd, int code) {
 }
 
 void DecimalPointKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     if (s[S_BASE] != ID_DECIMAL)
         return;
     // With no number being typed (the ctrl layer kept the new-number step
@@ -174,7 +172,7 @@ void DecimalPointKey(HWND hwnd) {
 }
 
 void ExponentKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     // Outside decimal base there is no exponent, as there is no point: the
     // key is ignored, also after a result (where "E" would otherwise start
     // " 1E+_", which reads as the hexadecimal 1E).
@@ -207,7 +205,7 @@ void ExponentKey(HWND hwnd) {
 }
 
 void SignKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     char* b = Buf();
     if (s[S_NEWNUM] == 0 && s[S_EXPONENT] != 0) {
         std::size_t n = strnlen(b, kDisplaySize);
@@ -224,7 +222,7 @@ void SignKey(HWND hwnd) {
 }
 
 void BackspaceKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     char* b = Buf();
     int pos = s[S_ENTRYPOS];
     if (s[S_NEWNUM] == 1 || pos == 2) {
@@ -253,7 +251,7 @@ void BackspaceKey(HWND hwnd) {
 }
 
 void PasteKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     ResetEntry(Buf(), s);
     ShowDisplay(hwnd);
     char text[kDisplaySize];

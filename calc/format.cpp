@@ -9,13 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-ErrorStateRecord ErrorState;
-
 namespace {
-
-bool ErrorPending() {
-    return ErrorState.MathError != 0 || ErrorState.FpeKind != 0 || ErrorState.InvalidIndex;
-}
 
 void PutMessage(char* buffer, const char* message) {
     std::memset(buffer, 0, kDisplaySize);

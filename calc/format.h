@@ -4,13 +4,6 @@
 
 #include "calc/state.h"
 
-struct ErrorStateRecord {
-    int MathError;     // 0, EDOM or ERANGE
-    int FpeKind;       // 0, or the kind of the last floating-point exception
-    bool InvalidIndex; // indirect register addressing was refused
-};
-extern ErrorStateRecord ErrorState;
-
 // Floating-point exception kinds, as the trap handler records them.
 enum FpeKind : int {
     FPE_NONE = 0,
@@ -29,7 +22,7 @@ enum FpeKind : int {
 // With an error pending: clears ErrorState and shows the buffer unchanged.
 void ShowValue(HWND hwnd, char* buffer, const Real* value, Word* status);
 // The end of an operation: puts the pending error's message into the buffer,
-// then ShowValue, then status word 3 = 1 and word 2 = 0.
+// then ShowValue, then S_NEWNUM = 1 and S_NOLIFT = 0.
 void ShowResult(HWND hwnd, char* buffer, const Real* x, Word* status);
 
 // Installs the floating-point trap handling. Returns false when it cannot.

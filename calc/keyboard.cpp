@@ -35,17 +35,8 @@ bool IsModifier(int vk) {
     return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
 }
 
-// What the keyboard routing decided at each key's press, by virtual-key
-// code: the command its release carries out (a key code, or a menu item of
-// a chord), whose button is drawn pushed meanwhile. Code 0: the press did
-// not reach the main window (it went to a dialog or a menu) or carries
-// nothing, and the release does nothing. Kept beside the record, not saved.
-struct Press {
-    int code = 0;
-    bool menuItem = false;
-};
-constexpr int kKeys = 256;
-Press g_presses[kKeys];
+// What the routing decided at each key's press is the record Presses beside
+// the state record (calc/state.h).
 
 void DrawPushed(HWND hwnd, int code, bool pushed) {
     if (HWND button = GetDlgItem(hwnd, code))
@@ -53,10 +44,10 @@ void DrawPushed(HWND hwnd, int code, bool pushed) {
 }
 
 void ForgetPress(HWND hwnd, int vk) {
-    Press& p = g_presses[vk];
-    if (p.code != 0)
-        DrawPushed(hwnd, p.code, false);
-    p = Press{};
+    KeyPress& p = Presses.ByKey[vk];
+    if (p.Code != 0)
+        DrawPushed(hwnd, p.Code, false);
+    p = KeyPress{};
 }
 
 const Chord* FindChord(int vk, bool ctrl, bool shift) {
@@ -76,22 +67,22 @@ void KeyDown(HWND hwnd, int vk, WPARAM wParam, LPARAM lParam) {
     ForgetPress(hwnd, vk);
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    Press press;
+    KeyPress press;
     if (!IsModifier(vk) && (ctrl || FindChord(vk, ctrl, shift))) {
         // The Ctrl held for it is no longer a press of the ctrl key.
         if (ctrl)
             ForgetPress(hwnd, VK_CONTROL);
         if (const Chord* chord = FindChord(vk, ctrl, shift))
-            press = Press{chord->menuItem, true};
+            press = KeyPress{chord->menuItem, true};
     } else {
         int scan = static_cast<int>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFF);
         int code = CorrectByScanCode(static_cast<int>(wParam & 0xFFFF), scan, shift);
-        press.code = TranslateKey(code, State.Status, shift);
+        press.Code = TranslateKey(code, State.Status, shift);
     }
-    if (press.code == 0)
+    if (press.Code == 0)
         return;
-    g_presses[vk] = press;
-    DrawPushed(hwnd, press.code, true);
+    Presses.ByKey[vk] = press;
+    DrawPushed(hwnd, press.Code, true);
 }
 
 } // namespace
@@ -149,23 +140,23 @@ void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Only a key whose press the main window took acts, with what was
     // decided at the press: the Enter that closed a dialog, or a key pressed
     // in a menu, does nothing here.
-    Press press = g_presses[vk];
-    if (press.code == 0)
+    KeyPress press = Presses.ByKey[vk];
+    if (press.Code == 0)
         return;
     ForgetPress(hwnd, vk);
-    if (press.menuItem) {
+    if (press.MenuItem) {
         // As the menu's item: nothing while it is grayed.
-        UINT state = static_cast<UINT>(GetMenuState(GetMenu(hwnd), press.code, MF_BYCOMMAND));
+        UINT state = static_cast<UINT>(GetMenuState(GetMenu(hwnd), press.Code, MF_BYCOMMAND));
         if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) == 0)
-            SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(press.code), 0);
+            SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(press.Code), 0);
         return;
     }
-    if (State.Status[S_RUNNING] == 1 && press.code != IDC_KEY_RS && press.code != IDC_KEY_C)
+    if (State.Status[S_RUNNING] == 1 && press.Code != IDC_KEY_RS && press.Code != IDC_KEY_C)
         return;
-    CommandPath(hwnd, press.code, 0);
+    CommandPath(hwnd, press.Code, 0);
 }
 
 void ForgetKeyPresses(HWND hwnd) {
-    for (int vk = 0; vk < kKeys; ++vk)
+    for (int vk = 0; vk < kVirtualKeys; ++vk)
         ForgetPress(hwnd, vk);
 }

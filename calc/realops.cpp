@@ -18,9 +18,6 @@ constexpr Real kPercent = 0.00999999999999999999980L;
 Real* Stack() {
     return State.Stack;
 }
-Word* St() {
-    return State.Status;
-}
 Real Operand() {
     return DisplayValue(State.Display, State.Status);
 }
@@ -57,7 +54,7 @@ template <typename F> void BinaryKeep(HWND hwnd, F f) {
 }
 
 Word Angle() {
-    return St()[S_ANGLE];
+    return Status()[S_ANGLE];
 }
 
 } // namespace
@@ -90,15 +87,15 @@ void OpTan(HWND hwnd) {
 
 // The hyperbolic functions work in natural units, whatever the angle mode.
 void OpSinh(HWND hwnd) {
-    St()[S_HYP] = 0;
+    Status()[S_HYP] = 0;
     Unary(hwnd, MathSinh);
 }
 void OpCosh(HWND hwnd) {
-    St()[S_HYP] = 0;
+    Status()[S_HYP] = 0;
     Unary(hwnd, MathCosh);
 }
 void OpTanh(HWND hwnd) {
-    St()[S_HYP] = 0;
+    Status()[S_HYP] = 0;
     Unary(hwnd, MathTanh);
 }
 
@@ -131,16 +128,16 @@ void OpEnter(HWND hwnd) {
     Real* s = Stack();
     s[0] = Operand();
     Lift(s);
-    St()[S_NEWNUM] = 1;
-    St()[S_NOLIFT] = 1; // the next number replaces the copy
-    St()[S_EXPONENT] = 0;
-    ShowValue(hwnd, State.Display, &s[0], St());
+    Status()[S_NEWNUM] = 1;
+    Status()[S_NOLIFT] = 1; // the next number replaces the copy
+    Status()[S_EXPONENT] = 0;
+    ShowValue(hwnd, State.Display, &s[0], Status());
 }
 
 void OpClearX(HWND hwnd) {
-    ResetEntry(State.Display, St());
+    ResetEntry(State.Display, Status());
     ShowDisplay(hwnd);
-    St()[S_NEWNUM] = 1;
+    Status()[S_NEWNUM] = 1;
     Stack()[0] = 0;
     SetDlgItemText(hwnd, IDC_PROMPT, "");
 }
@@ -174,15 +171,15 @@ void OpAtan(HWND hwnd) {
 
 // The inverse hyperbolic functions, by their formulas, literally.
 void OpHypAsin(HWND hwnd) {
-    St()[S_HYP] = 0;
+    Status()[S_HYP] = 0;
     Unary(hwnd, [](Real v) { return MathLn(v + MathSqrt(v * v + 1)); });
 }
 void OpHypAcos(HWND hwnd) {
-    St()[S_HYP] = 0;
+    Status()[S_HYP] = 0;
     Unary(hwnd, [](Real v) { return MathLn(v + MathSqrt(v * v - 1)); });
 }
 void OpHypAtan(HWND hwnd) {
-    St()[S_HYP] = 0;
+    Status()[S_HYP] = 0;
     Unary(hwnd, [](Real v) { return 0.5L * MathLn((1 + v) / (1 - v)); });
 }
 
@@ -191,7 +188,7 @@ void OpHypAtan(HWND hwnd) {
 // ends the ctrl layer after it.
 void OpPi(HWND hwnd) {
     Real* s = Stack();
-    if (St()[S_NEWNUM] == 0)
+    if (Status()[S_NEWNUM] == 0)
         Lift(s);
     s[0] = Operand();
     Lift(s);
@@ -204,16 +201,16 @@ void OpLastX(HWND hwnd) {
     s[0] = Operand();
     Lift(s);
     s[0] = s[4];
-    St()[S_NEWNUM] = 1;
-    St()[S_NOLIFT] = 1; // the next number replaces the recalled value
-    ShowValue(hwnd, State.Display, &s[0], St());
+    Status()[S_NEWNUM] = 1;
+    Status()[S_NOLIFT] = 1; // the next number replaces the recalled value
+    ShowValue(hwnd, State.Display, &s[0], Status());
 }
 
 void OpHypPrefix(HWND hwnd) {
-    St()[S_HYP] = 1;
+    Status()[S_HYP] = 1;
 }
 
 void OpCmplxPrefix(HWND hwnd) {
     Stack()[0] = Operand();
-    St()[S_CMPLX] = 1;
+    Status()[S_CMPLX] = 1;
 }

@@ -14,9 +14,6 @@
 
 extern const ResourceTable VexiloResources;
 
-CalcState State;
-MainWindowItems MainItems;
-
 namespace {
 HWND g_mainWindow = nullptr;
 }

@@ -21,15 +21,6 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The main window, or nullptr before it exists and after it is destroyed.
 HWND MainWindow();
 
-// Items kept beside the record by the main window.
-struct MainWindowItems {
-    FARPROC DialogProc;    // instance of the modal dialog's procedure being shown
-    HWND NextViewer;       // the next window of the clipboard-viewer chain
-    bool Ctl3dRegistered;  // the 3-D control library accepted the registration
-    bool Subclassed;       // the main window got its 3-D look
-};
-extern MainWindowItems MainItems;
-
 // Indicators: each reads its status word and sets its control.
 void ShowBaseIndicator(HWND hwnd);
 void ShowAngleIndicator(HWND hwnd);

@@ -23,9 +23,6 @@ constexpr UINT kKeyCommand = WM_USER + 10;
 constexpr WPARAM kCmplxKey = IDC_KEY_STO; // cmplx on the secondary layer
 constexpr DWORD kPauseMs = 2500;
 
-Word* St() {
-    return State.Status;
-}
 
 void SendKey(HWND hwnd, WPARAM code) {
     SendMessage(hwnd, kKeyCommand, code, 0);
@@ -39,7 +36,7 @@ void Transaction(HWND hwnd, UINT message, int choice) {
 }
 
 void StopHere(HWND hwnd) {
-    St()[S_RUNNING] = 0;
+    Status()[S_RUNNING] = 0;
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
 }
 
@@ -97,15 +94,15 @@ LineOutcome StoreOrRecall(HWND hwnd, bool store, const char* line, int length) {
     int k = RegisterOperand(line, length, FORMS_LETTER | FORMS_INDEX | FORMS_INDIRECT);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    St()[store ? S_STO : S_RCL] = 1;
+    Status()[store ? S_STO : S_RCL] = 1;
     if (Word op = RegisterOperator(line, length))
-        St()[S_REGOP] = op;
+        Status()[S_REGOP] = op;
     if (k == kIndirectOperand) {
         k = IndirectRegister();
         if (k == kNoRegister) {
-            St()[S_STO] = 0;
-            St()[S_RCL] = 0;
-            St()[S_REGOP] = 0;
+            Status()[S_STO] = 0;
+            Status()[S_RCL] = 0;
+            Status()[S_REGOP] = 0;
             EndRun(hwnd, "invalid i");
             return LineOutcome::Ended;
         }
@@ -118,8 +115,8 @@ LineOutcome View(HWND hwnd, const char* line, int length) {
     int k = RegisterOperand(line, length, FORMS_LETTER | FORMS_INDEX);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    St()[S_VIEW] = 1;
-    St()[S_RCL] = 1;
+    Status()[S_VIEW] = 1;
+    Status()[S_RCL] = 1;
     RegisterOperation(hwnd, k);
     StopHere(hwnd);
     return LineOutcome::Next;
@@ -193,12 +190,12 @@ LineOutcome Input(HWND hwnd, const char* line, int length) {
     if (k == kNoRegister)
         return LineOutcome::Next;
     char letter = static_cast<char>('A' + k);
-    St()[S_INPUT] = letter;
+    Status()[S_INPUT] = letter;
     char prompt[16];
     std::snprintf(prompt, sizeof prompt, "input %c??", letter);
     SetDlgItemText(hwnd, IDC_PROMPT, prompt);
-    St()[S_RUNNING] = 0;
-    St()[S_RCL] = 1;
+    Status()[S_RUNNING] = 0;
+    Status()[S_RCL] = 1;
     RegisterOperation(hwnd, k);
     return LineOutcome::Next;
 }
@@ -214,8 +211,8 @@ void Pause() {
 } // namespace
 
 void EndRun(HWND hwnd, const char* status) {
-    St()[S_RUNNING] = 0;
-    St()[S_RESTART] = 1;
+    Status()[S_RUNNING] = 0;
+    Status()[S_RESTART] = 1;
     SetDlgItemText(hwnd, IDC_PROGSTATUS, status);
 }
 

@@ -35,7 +35,7 @@ constexpr ProgramCommand Hyperbolic(const char* m, unsigned short code) {
 }
 
 constexpr ProgramCommand kCommands[] = {
-    // 1: the key mnemonics (whole line)
+    // The key mnemonics (the whole line).
     Key("sqrt", IDC_KEY_SQRT),
     Key("e^x", IDC_KEY_EXP),
     Key("ln", IDC_KEY_LN),
@@ -64,16 +64,16 @@ constexpr ProgramCommand kCommands[] = {
     CtrlKey("acos", IDC_KEY_COS),
     CtrlKey("atan", IDC_KEY_TAN),
     CtrlKey("lastx", IDC_KEY_ENTER),
-    // 2: a number
+    // A number.
     {"", M::Number, A::Number, 0, 0, {0, 0, 0}},
-    // 3 to 6
+    // Stop, the registers, comments.
     Begins("stop", A::Stop),
     Begins("sto", A::Store),
     Begins("rcl", A::Recall),
     Begins("view", A::View),
     Begins("rem", A::Comment),
     Begins("program", A::Comment),
-    // 7: the statistics, by their row
+    // The statistics, by their row.
     Begins("samples", A::Statistic, 0),
     Begins("xsum", A::Statistic, 1),
     Begins("ysum", A::Statistic, 2),
@@ -88,7 +88,7 @@ constexpr ProgramCommand kCommands[] = {
     Begins("slope", A::Statistic, 11),
     Begins("inter", A::Statistic, 12),
     Begins("corr", A::Statistic, 13),
-    // 8 to 13
+    // The flags, the tests, the counters, the jumps and calls.
     Begins("sf", A::SetFlag),
     Begins("cf", A::ClearFlag),
     Begins("fs?", A::TestFlag),
@@ -104,12 +104,12 @@ constexpr ProgramCommand kCommands[] = {
     Begins("dse", A::Decrement),
     Begins("gto", A::Goto),
     Begins("xeq", A::Call),
-    // 14, 15
+    // The hyperbolic functions, the complex functions.
     Hyperbolic("sinh", IDC_KEY_SIN),
     Hyperbolic("cosh", IDC_KEY_COS),
     Hyperbolic("tanh", IDC_KEY_TAN),
     Begins("cmplx", A::Complex),
-    // 16: the conversions, by their radio identifier
+    // The conversions, by their radio identifier.
     Begins("polarrect", A::Convert, ID_POLAR_TO_RECT),
     Begins("rectpolar", A::Convert, ID_RECT_TO_POLAR),
     Begins("degtorad", A::Convert, ID_DEG_TO_RAD),
@@ -134,7 +134,7 @@ constexpr ProgramCommand kCommands[] = {
     Begins("kilotolb", A::Convert, ID_KG_TO_LB),
     Begins("gmtooz", A::Convert, ID_G_TO_OZ),
     Begins("oztogm", A::Convert, ID_OZ_TO_G),
-    // 17 to 19: the modes, by their identifiers
+    // The modes, by their identifiers.
     Begins("hex", A::Base, ID_HEX),
     Begins("dec", A::Base, ID_DECIMAL),
     Begins("oct", A::Base, ID_OCTAL),
@@ -145,7 +145,7 @@ constexpr ProgramCommand kCommands[] = {
     Begins("deg", A::Angle, ID_DEGREES),
     Begins("rad", A::Angle, ID_RADIANS),
     Begins("grad", A::Angle, ID_GRADS),
-    // 20, 21: the transactions, by their radio identifier
+    // The parts and probability transactions, by their radio identifier.
     Begins("ip", A::Parts, ID_INTEGER),
     Begins("fp", A::Parts, ID_FRACTIONAL),
     Begins("rnd", A::Parts, ID_ROUND),
@@ -155,11 +155,11 @@ constexpr ProgramCommand kCommands[] = {
     Begins("x!", A::Probability, ID_FACTORIAL),
     Begins("random", A::Probability, ID_RANDOM),
     Begins("seed", A::Probability, ID_SEED),
-    // 22 to 24
+    // Beep, input, pause.
     Begins("beep", A::Beep),
     Begins("input", A::Input),
     Begins("pse", A::Pause),
-    // 25: anything else, label lines included, is passed over
+    // Anything else, label lines included, is passed over.
 };
 
 constexpr int kCommandCount = static_cast<int>(sizeof kCommands / sizeof kCommands[0]);

@@ -69,7 +69,7 @@ bool ReadClipboardText(HWND hwnd, char *buffer, int size) {
     buffer[len] = '\0';
     GlobalUnlock(mem);
     CloseClipboard();
-    // The copy's count stays behind in status word 0, which nothing reads.
+    // The copy's count stays behind in S_SCRATCH, which nothing reads.
     State.Status[S_SCRATCH] = static_cast<Word>(len);
     return true;
 }

@@ -28,7 +28,7 @@ class CalculatorOnQtScreen : public QtScreenTest {
     void SetUp() override {
         QtScreenTest::SetUp();
         QGuiApplication::clipboard()->clear();
-        std::memset(&State, 0, sizeof State);
+        ResetCalculator();
         main = CreateMainWindow(VexiloInstance(), nullptr);
         ASSERT_NE(main, nullptr);
     }

@@ -16,7 +16,6 @@ class Complex : public CalcFixture {
   protected:
     void SetUp() override {
         CalcFixture::SetUp();
-        ErrorState = ErrorStateRecord{};
         State.Status[S_BASE] = ID_DECIMAL;
         State.Status[S_DISPMODE] = ID_ALL;
     }
