@@ -54,9 +54,9 @@ inline bool HasRegisterLetter(const KeypadKey& key) {
 }
 
 // The register a key names while a register letter is awaited: a to z are 0
-// to 25, i is 26.
+// to 25, then the index register i.
 inline int RegisterIndex(const KeypadKey& key) {
-    return key.Letter == 'i' ? 26 : key.Letter - 'A';
+    return key.Letter == 'i' ? kIndexRegister : key.Letter - 'A';
 }
 
 // The hexadecimal digit a key enters in hexadecimal base, or 0: the six keys

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kIndexRegister = 26;  // i, the key "."
 constexpr int kRefusedAddress = -1; // an (i) whose index names no register
 
 const char* const kRegisterPrompt = "A..Z, i, (i)";

@@ -37,6 +37,7 @@ constexpr int kProgramFlags = 6;
 constexpr int kDisplaySize = 52;
 constexpr int kLastKeySize = 50;
 constexpr int kVariables = 30;
+constexpr int kIndexRegister = 26; // i, after the registers a to z
 constexpr int kStatSums = 6;
 
 struct CalcState {

@@ -81,7 +81,7 @@ Word RegisterOperator(const char* line, int length) {
 // The register that "(i)" names now, from the index register: the integer
 // part of its magnitude, 1 to 26 for a to z; kNoRegister for any other.
 int IndirectRegister() {
-    Real n = std::trunc(std::fabs(State.Variables[26]));
+    Real n = std::trunc(std::fabs(State.Variables[kIndexRegister]));
     if (std::isgreaterequal(n, 1.0L) && std::islessequal(n, 26.0L))
         return static_cast<int>(n) - 1;
     return kNoRegister;

@@ -252,7 +252,7 @@ int RegisterOperand(const char* line, int length, int forms) {
     if ((forms & FORMS_INDIRECT) && EndsWith(line, length, "(i)"))
         return kIndirectOperand;
     if ((forms & FORMS_INDEX) && EndsWith(line, length, "i`"))
-        return 26;
+        return kIndexRegister;
     char last = line[length - 1];
     if ((forms & FORMS_LETTER) && IsLetter(last))
         return (last >= 'a' ? last - 'a' : last - 'A');
