@@ -1,6 +1,7 @@
 #include "platform/qt/qtscreen.h"
 
 #include "platform/ctl3d.h"
+#include "platform/qt/colour_scheme.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/desktop_start.h"
 #include "platform/qt/file_dialog.h"
@@ -100,11 +101,16 @@ QtScreen::~QtScreen() {
     closed_.clear();
     for (auto& top : all)
         delete top.data(); // an owner takes its owned windows with it
+    SetDarkLook(false);    // the colours of the next screen are its own
 }
 
 void QtScreen::WindowCreated(HWND hwnd) {
     if (!hwnd || tops_.count(hwnd))
         return;
+    if (colourScheme_ && !colourSchemeTaken_) {
+        colourSchemeTaken_ = true;
+        SetDarkColours(colourScheme_->PrefersDark());
+    }
     HWND ownerHwnd = hwnd->owner ? hwnd->owner : hwnd->parent;
     auto owner = tops_.find(ownerHwnd);
     auto* top =
@@ -261,6 +267,26 @@ void QtScreen::ImportClipboard() {
     clipboard_.Import();
 }
 
+void QtScreen::FollowDesktopColourScheme() {
+    if (colourScheme_)
+        return;
+    colourScheme_ =
+        std::make_unique<DesktopColourScheme>([this](bool dark) { SetDarkColours(dark); });
+    colourScheme_->Ask(SessionBusAddress());
+}
+
+void QtScreen::SetDarkColours(bool dark) {
+    if (dark == DarkLook())
+        return;
+    SetDarkLook(dark);
+    // As on Windows, every top-level window hears that the system colours
+    // changed.
+    for (auto& [hwnd, top] : tops_)
+        PostMessage(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+    if (!tops_.empty())
+        Delivered();
+}
+
 TopWindow* QtScreen::TopOf(HWND hwnd) const {
     auto it = tops_.find(hwnd);
     return it == tops_.end() ? nullptr : it->second;
@@ -397,6 +423,9 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
     {
         QtScreen screen;
         SetScreen(&screen);
+        // The question to the desktop's portal goes out now; its answer is
+        // waited for when the first window is made.
+        screen.FollowDesktopColourScheme();
         // The text already on the desktop clipboard comes in once the
         // window is up.
         QTimer::singleShot(100, &screen, [&screen] { screen.ImportClipboard(); });

@@ -25,10 +25,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 class ControlView;
+class DesktopColourScheme;
 class QKeyEvent;
 class QSocketNotifier;
 class QWidget;
@@ -64,6 +66,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
 
     // Takes the text that the desktop clipboard held before the start.
     void ImportClipboard();
+    // Draws the windows in dark colours where the desktop asks for a dark
+    // colour scheme (platform/qt/colour_scheme.h), from the first window on
+    // and whenever the setting changes.
+    void FollowDesktopColourScheme();
 
     // The Qt window of a top-level window, the widget of a window or control
     // (nullptr for one the screen does not show).
@@ -83,6 +89,8 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void ReleaseStaleShift();
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }
+    // Recolours the windows; they hear of it by WM_SYSCOLORCHANGE.
+    void SetDarkColours(bool dark);
 
     std::unordered_map<HWND, TopWindow*> tops_;
     std::unordered_map<HWND, ControlView*> controls_;
@@ -102,6 +110,8 @@ class QtScreen : public QObject, public Screen, public InputSink {
     PendingRelease pendingRelease_;
     QTimer releaseTimer_;
     QSocketNotifier* quitNotifier_ = nullptr;
+    std::unique_ptr<DesktopColourScheme> colourScheme_;
+    bool colourSchemeTaken_ = false; // the first window has been coloured
     int inputs_ = 0;
     bool shiftDown_ = false; // a Shift key-down was posted without its key-up
     bool iconSet_ = false;

@@ -93,6 +93,68 @@ for scale in 1 1.25 1.5 1.75 2; do
 done
 [ -z "$broken" ] || e2e_fail "frames not whole: ${broken#, }"
 
+# brightest ID and darkest ID: the gray levels of the lightest and darkest
+# pixel inside the main window's control ID (its text on its background).
+brightest() {
+    extremes "$1" | cut -d' ' -f2
+}
+darkest() {
+    extremes "$1" | cut -d' ' -f1
+}
+extremes() {
+    local x y w h cw ch shot=$E2E_TMP/extremes.png
+    read -r x y w h < <(e2e_rect main "$1")
+    read -r cw ch < <(e2e_client_size main)
+    e2e_shot "$shot"
+    convert "$shot" -crop "${w}x${h}+${x}+$((E2E_H - ch + y))" +repage -colorspace gray \
+        -format '%[fx:int(255*minima+0.5)] %[fx:int(255*maxima+0.5)]' info:
+}
+
+# background_is LEVEL: whether the 3-D look's background now has LEVEL.
+background_is() {
+    local shot=$E2E_TMP/background.png
+    e2e_shot "$shot"
+    [ "$(convert "$shot" -colorspace gray -format "%[fx:int(255*p{2,$((E2E_H / 2))}+0.5)]" info:)" = "$1" ]
+}
+
+e2e_start_session_bus
+e2e_start_portal 1
+for scale in 1 1.5; do
+    e2e_start_vexilo QT_SCALE_FACTOR=$scale DBUS_SESSION_BUS_ADDRESS="$E2E_BUS"
+    check_window "dark 3-D" 64 $scale
+    e2e_stop_vexilo
+
+    e2e_start_vexilo QT_SCALE_FACTOR=$scale VEXILO_NO_3D=1 DBUS_SESSION_BUS_ADDRESS="$E2E_BUS"
+    check_window "dark plain" 30 $scale
+    e2e_stop_vexilo
+done
+[ -z "$broken" ] || e2e_fail "frames not whole: ${broken#, }"
+
+# The display line (304) and a key (81) with light text on the dark face;
+# the same in the light look is dark text.
+e2e_start_vexilo DBUS_SESSION_BUS_ADDRESS="$E2E_BUS"
+for id in 304 81; do
+    [ "$(brightest $id)" -ge 200 ] || e2e_fail "dark 3-D: control $id has no light text"
+done
+echo "ok: dark 3-D: light text on the display line and the keys"
+# The desktop turns to no preference, then back to dark: the open window
+# follows.
+e2e_set_portal 0
+e2e_poll 5 background_is 192 || e2e_fail "the window stays dark after the desktop turned light"
+[ "$(darkest 304)" -le 60 ] || e2e_fail "light 3-D: the display line has no dark text"
+echo "ok: the open window turns light with the desktop"
+e2e_set_portal 1
+e2e_poll 5 background_is 64 || e2e_fail "the window stays light after the desktop turned dark"
+echo "ok: and dark again"
+e2e_stop_vexilo
+
+# "Prefer light" is the light look.
+e2e_set_portal 2
+e2e_start_vexilo DBUS_SESSION_BUS_ADDRESS="$E2E_BUS"
+background_is 192 || e2e_fail "prefer light: the background is not the light face"
+echo "ok: prefer light: the light look"
+e2e_stop_vexilo
+
 # At twice the scale (a high-resolution screen) the keys are where the
 # template puts them, twice as far.
 e2e_start_vexilo QT_SCALE_FACTOR=2
