@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -65,7 +66,8 @@ void DeleteLaterObjects() {
 
 } // namespace
 
-QtScreen::QtScreen() : clipboard_([this] { Delivered(); }) {
+QtScreen::QtScreen()
+    : clipboard_([this] { Delivered(); }), decimalComma_(HasDecimalComma(QLocale())) {
     QApplication::setStyle(new LookStyle);
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
@@ -311,7 +313,7 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (auto* view = dynamic_cast<ControlView*>(top->focusWidget());
         view && view->TakesFocus() && view->KeepsKey(*event))
         return false;
-    WindowsKey key = TranslateQtKey(*event);
+    WindowsKey key = TranslateQtKey(*event, decimalComma_);
     bool repeat = event->isAutoRepeat();
     if (key.vk != 0) {
         if (release) {

@@ -114,5 +114,6 @@ class QtScreen : public QObject, public Screen, public InputSink {
     bool colourSchemeTaken_ = false; // the first window has been coloured
     int inputs_ = 0;
     bool shiftDown_ = false; // a Shift key-down was posted without its key-up
+    bool decimalComma_;      // the locale writes a decimal comma
     bool iconSet_ = false;
 };
