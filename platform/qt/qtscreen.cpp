@@ -226,9 +226,13 @@ bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& pa
     return AskForFile(TopOf(owner), filter, path);
 }
 
-void QtScreen::ShowHelp(const std::string& file, const std::string& page,
+void QtScreen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
                         const std::string* search) {
-    ShowHelpWindow(file, page, search);
+    // The help opens by the window that asked for it (its top-level window).
+    HWND top = owner;
+    while (top && !TopOf(top) && top->parent)
+        top = top->parent;
+    ShowHelpWindow(TopOf(top), file, page, search);
 }
 
 void QtScreen::CloseHelp() {

@@ -53,7 +53,7 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void SetClipboardText(const std::string& text) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     // The help viewer's window (platform/qt/help_window.h).
-    void ShowHelp(const std::string& file, const std::string& page,
+    void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                   const std::string* search) override;
     void CloseHelp() override;
 
