@@ -36,7 +36,7 @@ enum class WindowChange {
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
 
     // A top-level window or dialog and its controls now exist; it is drawn
@@ -104,6 +104,12 @@ void TypeIntoEdit(HWND edit, const std::string& text);
 void ChooseMenuItem(HWND hwnd, int id);
 // The person closes the window from its system menu.
 void CloseFromSystemMenu(HWND hwnd);
+
+// The push button that Enter presses in a dialog: the push button that has
+// the focus, where the dialog manager runs the dialog, else the template's
+// default push button (BS_DEFPUSHBUTTON); nullptr for none. Screens draw it
+// as the default button.
+HWND DefaultPushButton(HWND dlg);
 
 // The window that takes input now: the modal dialog in front, else the
 // last-created visible top-level window.
