@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,19 +54,41 @@ void BM_SaveState(benchmark::State& st) {
 }
 BENCHMARK(BM_SaveState)->Unit(benchmark::kMicrosecond);
 
+// A start: the record zero-filled, then loaded.
+void LoadOnce() {
+    CalcState s;
+    std::memset(&s, 0, sizeof s);
+    LoadState(&s);
+    benchmark::DoNotOptimize(s);
+}
+
 void BM_LoadState(benchmark::State& st) {
     fs::path d = BenchDir("load");
     CalcState full = FullState();
     SaveState(&full);
-    for (auto _ : st) {
-        CalcState s;
-        std::memset(&s, 0, sizeof s);
-        LoadState(&s);
-        benchmark::DoNotOptimize(s);
-    }
+    for (auto _ : st)
+        LoadOnce();
     SetProfileDirectory("");
     fs::remove_all(d);
 }
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMicrosecond);
+
+// The first load of a run: the file is read from the disk and parsed (a
+// changed modification time makes the profile read it again each time).
+void BM_LoadStateFromDisk(benchmark::State& st) {
+    fs::path d = BenchDir("cold");
+    CalcState full = FullState();
+    SaveState(&full);
+    std::string path = (d / "vexilo.ini").string();
+    long tick = 0;
+    for (auto _ : st) {
+        struct timespec times[2] = {{1000000 + ++tick, 0}, {1000000 + tick, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        LoadOnce();
+    }
+    SetProfileDirectory("");
+    fs::remove_all(d);
+}
+BENCHMARK(BM_LoadStateFromDisk)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -165,6 +165,35 @@ int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int 
     return Finish(buffer, size, len);
 }
 
+int FormatSavedReal(char* buffer, std::size_t size, Real v) {
+    int len = FormatReal(buffer, size, "%.17LG", v);
+    if (len == 0 || !std::isfinite(v) || std::isfinite(ReadDecimal(buffer, size)))
+        return len;
+    // Exactly 17 digits, then one unit less in the last of them. The first
+    // digit stays: the text that overflows is 1.1897314953572318E+4932.
+    len = FormatReal(buffer, size, "%.16LE", v);
+    char* e = std::strchr(buffer, 'E');
+    if (!e)
+        return len;
+    for (char* p = e - 1; p >= buffer; --p) {
+        if (!IsDigit(*p))
+            continue;
+        if (*p != '0') {
+            --*p;
+            break;
+        }
+        *p = '9';
+    }
+    // The trailing zeros of the mantissa go, as "%G" drops them.
+    char* end = e;
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    std::memmove(end, e, std::strlen(e) + 1);
+    return static_cast<int>(std::strlen(buffer));
+}
+
 Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
     if (used)
         *used = 0;

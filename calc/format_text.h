@@ -14,6 +14,12 @@
 int FormatReal(char* buffer, std::size_t size, const char* format, Real v);
 int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int precision, Real v);
 
+// v as a register is saved: "%.17LG", except that a finite value whose
+// nearest 17-digit text lies beyond the largest finite value (the values at
+// the very top of the range) gets the largest 17-digit text below it, so
+// that it reads back finite.
+int FormatSavedReal(char* buffer, std::size_t size, Real v);
+
 // Reads the decimal number at the start of text, looking at no more than
 // size characters: leading blanks, an optional sign, digits with an optional
 // point, an optional exponent with its own sign. Conversion stops at the first

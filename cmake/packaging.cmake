@@ -121,6 +121,10 @@ foreach(program ${VEXILO_INSTALLED_PROGRAMS})
                       COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 endforeach()
+# The driver's Qt screen: the program vexilo-drive becomes for --screen qt.
+if(VEXILO_QT)
+  install(TARGETS vexilo-drive-qt RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilo)
+endif()
 install(FILES ${VEXILO_PACKAGED}/${VEXILO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VEXILO_PACKAGED}/${VEXILO_APP_ID}.metainfo.xml

@@ -1,27 +1,28 @@
 // The in-memory screen: no display. Input comes from an input source (the
 // script of vexilo-drive, or a test), file-open dialogs are answered from a
 // queue of answers, beeps are only counted, and the clipboard is the window
-// system's own store.
+// system's own store. A script's input is handed to the window system
+// directly: a click as ClickControl, a key as a posted key message.
 #pragma once
 
 #include "platform/screen.h"
+#include "platform/script_input.h"
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 
-class MemoryScreen : public Screen {
-public:
+class MemoryScreen : public Screen, public ScriptInput {
+  public:
     // Delivers input. With wait set the program waits for input: deliver
     // some, or return false when there will never be any. Without it the
     // program only looks (PeekMessage): deliver what is due, if anything.
-    using InputSource = std::function<bool(bool wait)>;
+    using InputSource = ScriptInput::Source;
 
-    void SetInputSource(InputSource source) { source_ = std::move(source); }
+    void SetInputSource(InputSource source) override { source_ = std::move(source); }
 
     // The answer for the next file-open dialog: a path, or nullopt for Cancel.
-    void QueueFileAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+    void QueueFileAnswer(std::optional<std::string> path) { answers_.Add(std::move(path)); }
 
     // Only the window system's code and the input source run here (a script
     // reader, a test); a source that computes with floating point must leave
@@ -36,8 +37,20 @@ public:
     // The filter text of the last file-open dialog.
     const std::string& LastFilter() const { return lastFilter_; }
 
-private:
+    // ScriptInput
+    void ClickOn(HWND control) override;
+    void ClickEntry(HWND listBox, int index) override;
+    void ChooseFromMenu(HWND window, int id) override;
+    bool HasKey(int vk, int scan) const override { return true; }
+    void KeyEvent(int vk, int scan, bool release) override;
+    void CloseByButton(HWND window) override;
+    bool PutOnClipboard(const std::string* utf8Text) override;
+    void AnswerFileDialog(std::optional<std::string> path) override {
+        QueueFileAnswer(std::move(path));
+    }
+
+  private:
     InputSource source_;
-    std::deque<std::optional<std::string>> answers_;
+    FileDialogAnswers answers_;
     std::string lastFilter_;
 };

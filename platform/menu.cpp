@@ -70,7 +70,9 @@ HMENU BuildSystemMenu() {
     return menu;
 }
 
-MenuItem* FindMenuItem(HMENU menu, int id) { return menu ? Find(menu->items, id) : nullptr; }
+MenuItem* FindMenuItem(HMENU menu, int id) {
+    return menu ? Find(menu->items, id) : nullptr;
+}
 
 void FreeMenu(HMENU menu) {
     if (!menu)
@@ -83,9 +85,13 @@ void FreeMenu(HMENU menu) {
 
 } // namespace winsys
 
-HMENU GetMenu(HWND hwnd) { return winsys::Live(hwnd) ? hwnd->menu : nullptr; }
+HMENU GetMenu(HWND hwnd) {
+    return winsys::Live(hwnd) ? hwnd->menu : nullptr;
+}
 
-HMENU GetSystemMenu(HWND hwnd, BOOL) { return winsys::Live(hwnd) ? hwnd->systemMenu : nullptr; }
+HMENU GetSystemMenu(HWND hwnd, BOOL) {
+    return winsys::Live(hwnd) ? hwnd->systemMenu : nullptr;
+}
 
 int EnableMenuItem(HMENU menu, UINT id, UINT enable) {
     MenuItem* item = winsys::FindMenuItem(menu, static_cast<int>(id));
@@ -106,6 +112,18 @@ int GetMenuState(HMENU menu, UINT id, UINT) {
     return static_cast<int>(item->flags & (MF_GRAYED | MF_DISABLED));
 }
 
+void OpenMenuPopup(HWND hwnd, int index) {
+    if (!winsys::Live(hwnd) || !hwnd->enabled || !hwnd->menu)
+        return;
+    HMENU menu = hwnd->menu;
+    SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    if (index < 0 || index >= static_cast<int>(menu->items.size()) || !winsys::Live(hwnd))
+        return;
+    UINT flags = menu->items[static_cast<std::size_t>(index)].flags;
+    SendMessage(hwnd, WM_MENUSELECT, static_cast<WPARAM>(index),
+                MAKELONG(static_cast<WORD>(flags), 0));
+}
+
 void ChooseMenuItem(HWND hwnd, int id) {
     if (!winsys::Live(hwnd) || !hwnd->enabled)
         return;
@@ -113,7 +131,8 @@ void ChooseMenuItem(HWND hwnd, int id) {
     SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     MenuItem* item = winsys::FindMenuItem(menu, id);
     UINT flags = item ? item->flags : MF_GRAYED;
-    SendMessage(hwnd, WM_MENUSELECT, static_cast<WPARAM>(id), MAKELONG(static_cast<WORD>(flags), 0));
+    SendMessage(hwnd, WM_MENUSELECT, static_cast<WPARAM>(id),
+                MAKELONG(static_cast<WORD>(flags), 0));
     if (!item || (flags & (MF_GRAYED | MF_DISABLED)))
         return;
     PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(id), 0);

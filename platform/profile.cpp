@@ -37,6 +37,10 @@ struct ProfileFile {
     bool dirty = false; // writes wait for the flush
     Signature sig;
     std::vector<std::string> lines;
+    bool mark = false; // the file begins with a UTF-8 byte-order mark
+    // Why the lines are not the file's (they are then empty), or None.
+    ProfileRefusal unread = ProfileRefusal::None;
+    ProfileRefusal refusal = ProfileRefusal::None; // of the last flush
 };
 
 std::map<std::string, ProfileFile>& Cache() {
@@ -59,53 +63,95 @@ Signature SignatureOf(const std::string& path) {
     return s;
 }
 
-// The text of a regular file, at most kProfileMaxBytes of it. Anything else
-// (missing, a directory, a device, a pipe, unreadable) reads as empty.
-std::string ReadText(const std::string& path) {
-    std::string text;
-    // O_NONBLOCK: a pipe in the file's place must not hang the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return text;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return text;
+constexpr char kMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kMarkSize = sizeof kMark - 1;
+
+// Skips the byte-order mark at the start of the first line, and notes it.
+void SkipMark(ProfileFile& f, std::string& line) {
+    if (f.lines.empty() && !f.mark && line.compare(0, kMarkSize, kMark) == 0) {
+        f.mark = true;
+        line.erase(0, kMarkSize);
     }
-    char chunk[8192];
-    while (text.size() < kProfileMaxBytes) {
-        std::size_t want = std::min(sizeof chunk, kProfileMaxBytes - text.size());
-        ssize_t n = ::read(fd, chunk, want);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    bool cut = text.size() >= kProfileMaxBytes;
-    ::close(fd);
-    if (cut) {
-        // The last line may be cut in the middle: drop it.
-        std::size_t end = text.rfind('\n');
-        text.resize(end == std::string::npos ? 0 : end + 1);
-    }
-    return text;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+// Ends a line of the file; its carriage return is dropped.
+void AddLine(ProfileFile& f, std::string& line) {
+    SkipMark(f, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    f.lines.push_back(std::move(line));
+    line.clear();
+}
+
+// Reads the file at path into f.lines, whole. Anything that is not a
+// regular file (missing, a directory, a device, a pipe) reads as empty
+// without being opened; so does a file that cannot be read whole, which
+// f.unread then notes.
+void ReadLines(const std::string& path, ProfileFile& f) {
+    f.lines.clear();
+    f.mark = false;
+    f.unread = ProfileRefusal::None;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        // A file that may be there but cannot be reached is not known to
+        // be missing.
+        if (errno == EACCES || errno == EIO)
+            f.unread = ProfileRefusal::Unreadable;
+        return;
     }
-    return lines;
+    if (!S_ISREG(st.st_mode))
+        return;
+    // O_NONBLOCK: a pipe put in the file's place since the stat must not
+    // hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            f.unread = ProfileRefusal::Unreadable;
+        return;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    if (static_cast<std::size_t>(st.st_size) > kProfileMaxBytes)
+        f.unread = ProfileRefusal::TooLarge;
+    std::string line;
+    std::size_t total = 0;
+    char chunk[16384];
+    while (f.unread == ProfileRefusal::None) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            f.unread = ProfileRefusal::Unreadable;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += static_cast<std::size_t>(n);
+        if (total > kProfileMaxBytes) {
+            f.unread = ProfileRefusal::TooLarge; // it grew while it was read
+            break;
+        }
+        std::string_view rest(chunk, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos;) {
+            line.append(rest.substr(0, nl));
+            AddLine(f, line);
+            rest.remove_prefix(nl + 1);
+        }
+        line.append(rest);
+        if (f.lines.size() > kProfileMaxLines)
+            f.unread = ProfileRefusal::TooLarge;
+    }
+    ::close(fd);
+    SkipMark(f, line); // a file of one line without a line end
+    if (!line.empty() && f.unread == ProfileRefusal::None)
+        AddLine(f, line); // the last line, without a line end
+    if (f.unread != ProfileRefusal::None) {
+        // Nothing of a file that could not be read whole is taken.
+        std::vector<std::string>().swap(f.lines);
+        f.mark = false;
+    }
 }
 
 bool IsBlank(char c) {
@@ -203,7 +249,7 @@ ProfileFile& Load(const std::string& path) {
         return f;
     Signature now = SignatureOf(path);
     if (!f.loaded || !(now == f.sig)) {
-        f.lines = SplitLines(ReadText(path));
+        ReadLines(path, f);
         f.sig = now;
         f.loaded = true;
     }
@@ -239,19 +285,35 @@ bool MakeDirectories(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+// Writes the lines, each with its line end, after the byte-order mark the
+// file began with.
+bool WriteLines(int fd, const ProfileFile& f) {
+    std::string buffer;
+    if (f.mark)
+        buffer = kMark;
+    auto flush = [&] {
+        const char* p = buffer.data();
+        std::size_t left = buffer.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        buffer.clear();
+        return true;
+    };
+    constexpr std::size_t kBlock = 1 << 16;
+    for (const std::string& line : f.lines) {
+        buffer += line;
+        buffer += '\n';
+        if (buffer.size() >= kBlock && !flush())
             return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
     }
-    return true;
+    return flush();
 }
 
 bool SyncFd(int fd) {
@@ -261,55 +323,125 @@ bool SyncFd(int fd) {
     return true;
 }
 
-// Replaces the file at path by the lines: a temporary file beside it, synced,
-// then renamed over it. The old file stays whole when any step fails.
-bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
-    std::string target = path;
-    // A link to the profile keeps pointing at the new file.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    std::size_t slash = target.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (slash != std::string::npos && !MakeDirectories(dir.empty() ? "/" : dir))
-        return false;
+// The directory of path ("/" for a file at the root, "." for a bare name)
+// and its last component.
+void SplitPath(const std::string& path, std::string& dir, std::string& base) {
+    std::size_t slash = path.find_last_of('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
+// Where a flush writes for the file at path: the path itself or, through
+// the symbolic links that stand there, the regular file they lead to or the
+// place where a file may be made. Sets exists and old (the file's status)
+// for a regular file; returns false when no regular file is or may be
+// there.
+bool WritePlace(const std::string& path, std::string& target, bool& exists, struct stat& old) {
+    target = path;
+    exists = false;
+    for (int links = 0; links <= 40; ++links) {
+        if (::lstat(target.c_str(), &old) != 0)
+            return errno == ENOENT; // a new file here, if its directory takes one
+        if (S_ISREG(old.st_mode)) {
+            exists = true;
+            return true;
+        }
+        if (!S_ISLNK(old.st_mode))
+            return false;
+        std::vector<char> to(static_cast<std::size_t>(PATH_MAX) + 1);
+        ssize_t n = ::readlink(target.c_str(), to.data(), to.size() - 1);
+        if (n <= 0)
+            return false;
+        std::string next(to.data(), static_cast<std::size_t>(n));
+        if (next[0] != '/') {
+            std::string dir, base;
+            SplitPath(target, dir, base);
+            next = dir + "/" + next;
+        }
+        target = std::move(next);
+    }
+    return false; // a loop of links
+}
+
+// Whether a file is left as its user made it: one the running user may not
+// write to, or one without write permission for anyone, which root (whom
+// permissions do not stop) leaves alone as well.
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// Gives the complete, synced file fd the spare name in directory dfd.
+// Linking a file opened with O_TMPFILE by its descriptor takes a privilege;
+// its name under /proc/self/fd does not.
+bool LinkSpare(int fd, int dfd, const std::string& spare) {
+    if (::linkat(fd, "", dfd, spare.c_str(), AT_EMPTY_PATH) == 0)
+        return true;
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), dfd, spare.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Gives fd its mode, writes the lines to it and syncs it.
+bool Fill(int fd, mode_t mode, const ProfileFile& f) {
+    ::fchmod(fd, mode);
+    return WriteLines(fd, f) && SyncFd(fd);
+}
+
+// Replaces the file at path by the lines of f. The new text has no name
+// until it is complete: it goes to an unnamed file (O_TMPFILE) in the
+// file's directory, is synced, linked as ".NAME.new" and renamed over the
+// file. Where the file system has no O_TMPFILE (or /proc is missing) it is
+// written under that spare name itself. A spare left by a save killed
+// before its rename is removed first. The old file stays whole when any
+// step fails.
+ProfileRefusal ReplaceFile(const std::string& path, const ProfileFile& f) {
+    std::string target;
+    bool exists = false;
     struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode))
-        return false;
+    if (!WritePlace(path, target, exists, old))
+        return ProfileRefusal::NotAFile;
+    if (exists && IsReadOnly(target, old))
+        return ProfileRefusal::ReadOnly;
+    std::string dir, base;
+    SplitPath(target, dir, base);
+    // The configuration directory is made on a first save; a link's
+    // directory must be there already.
+    if (target == path && !MakeDirectories(dir))
+        return ProfileRefusal::Failed;
 
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += '\n';
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return ProfileRefusal::Failed;
+    mode_t mode = exists ? old.st_mode & 07777 : 0600;
+    std::string spare = "." + base + ".new";
+    bool ok = false, named = false;
+    int fd = ::openat(dfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ok = Fill(fd, mode, f); // on a full disk the unnamed file just goes
+        if (ok) {
+            ::unlinkat(dfd, spare.c_str(), 0);
+            named = LinkSpare(fd, dfd, spare);
+        }
+        ::close(fd);
     }
-
-    std::string tmp = (dir.empty() ? std::string() : dir + "/") + "." + base + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (hadOld && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, text) && SyncFd(fd);
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(name.data(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.data());
-        return false;
+    if (fd < 0 || (ok && !named)) {
+        // No unnamed files here, or no way to name one: the spare name from
+        // the start.
+        ::unlinkat(dfd, spare.c_str(), 0);
+        fd = ::openat(dfd, spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        named = fd >= 0;
+        ok = named && Fill(fd, mode, f);
+        if (named)
+            ok = (::close(fd) == 0) && ok;
     }
+    ok = ok && named && ::renameat(dfd, spare.c_str(), dfd, base.c_str()) == 0;
+    if (!ok && named)
+        ::unlinkat(dfd, spare.c_str(), 0);
     // The rename itself reaches the disk with the directory.
-    int dfd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
+    if (ok)
         SyncFd(dfd);
-        ::close(dfd);
-    }
-    return true;
+    ::close(dfd);
+    return ok ? ProfileRefusal::None : ProfileRefusal::Failed;
 }
 
 // The text handed to a write, as one line: the caller's bytes up to the
@@ -389,10 +521,16 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
             return FALSE;
         // The flush.
         auto it = Cache().find(path);
-        if (it == Cache().end() || !it->second.dirty)
+        if (it == Cache().end())
             return TRUE;
         ProfileFile& f = it->second;
-        if (!ReplaceFile(path, f.lines))
+        f.refusal = ProfileRefusal::None;
+        if (!f.dirty)
+            return TRUE;
+        // A file that could not be read is not replaced by what was written
+        // without it.
+        f.refusal = f.unread != ProfileRefusal::None ? f.unread : ReplaceFile(path, f);
+        if (f.refusal != ProfileRefusal::None)
             return FALSE;
         f.dirty = false;
         f.sig = SignatureOf(path);
@@ -457,4 +595,11 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     }
     f.dirty = true;
     return TRUE;
+}
+
+ProfileRefusal ProfileFlushRefusal(const char* fileName) {
+    if (!fileName)
+        return ProfileRefusal::None;
+    auto it = Cache().find(ProfilePath(fileName));
+    return it == Cache().end() ? ProfileRefusal::None : it->second.refusal;
 }

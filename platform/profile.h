@@ -33,16 +33,31 @@
 //
 // Writes are held in memory until the flush call,
 // WritePrivateProfileString(nullptr, nullptr, nullptr, file), which replaces
-// the file in one step: the new text goes to a temporary file beside the old
-// one, is synced to the disk and renamed over the old file, so a save that is
-// cut off (a crash, a full disk, a killed process) leaves the old file
-// whole. Between writes and the flush, reads see the pending values.
+// the file in one step: the new text is written to a file that has no name
+// yet (O_TMPFILE), synced to the disk, linked under the one spare name
+// ".NAME.new" beside the file and renamed over it, so a save that is cut off
+// (a crash, a full disk, a killed process) leaves the old file whole and
+// nothing beside it but, after a kill in the instant between the link and
+// the rename, that spare, which the next flush removes first. Where the file
+// system has no O_TMPFILE the text goes to the spare name directly. Between
+// writes and the flush, reads see the pending values.
 //
-// Reads take at most the first kProfileMaxBytes bytes of a file (the rest,
-// of a damaged or foreign file, is ignored and is not written back). A
-// missing file, a directory or other non-file in its place, or a file that
-// cannot be read reads as an empty file. No call crashes or writes beyond
-// the caller's buffer, whatever the file holds.
+// The whole file is read, with a leading UTF-8 byte-order mark skipped
+// (and written back). A missing file, or anything that is not a regular
+// file in its place, reads as an empty file. A file that exists but cannot
+// be read whole (no permission, a read error, more than kProfileMaxBytes
+// bytes or kProfileMaxLines lines) also reads as empty. No call crashes or
+// writes beyond the caller's buffer, whatever the file holds.
+//
+// The flush replaces only a regular file, or writes one where none is yet.
+// A symbolic link to a regular file stays a link: the file it leads to is
+// replaced in its own directory. Left as they are, with the flush returning
+// FALSE (ProfileFlushRefusal tells why): a file that could not be read whole
+// (replacing it would lose what it holds); a file the user may not write,
+// or one that has no write permission for anyone (root, whom permissions do
+// not stop, leaves such a file alone too); a directory, pipe, socket or
+// device in its place, a link to one, or a link that leads nowhere a file
+// can be made.
 #pragma once
 
 #include "platform/win.h"
@@ -50,7 +65,10 @@
 #include <cstddef>
 #include <string>
 
-inline constexpr std::size_t kProfileMaxBytes = 1 << 20;
+// The largest file that is read (held in memory whole); a larger one is not
+// read at all.
+inline constexpr std::size_t kProfileMaxBytes = std::size_t(128) << 20;
+inline constexpr std::size_t kProfileMaxLines = std::size_t(1) << 20;
 
 // Sets the directory in which bare profile names are resolved.
 void SetProfileDirectory(const std::string &dir);
@@ -81,3 +99,14 @@ UINT GetPrivateProfileInt(const char *section, const char *key, int def, const c
 // replaced (the old file is then untouched and the writes stay pending).
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const char *fileName);
+
+// Why the last flush of fileName left the file as it stood.
+enum class ProfileRefusal {
+    None,       // it was replaced, or nothing was pending
+    Unreadable, // it exists but could not be read
+    TooLarge,   // it holds more than kProfileMaxBytes bytes or kProfileMaxLines lines
+    ReadOnly,   // the user may not write it, or it has no write permission at all
+    NotAFile,   // no regular file is or may be there
+    Failed,     // writing the new file failed (a full disk, a directory not writable)
+};
+ProfileRefusal ProfileFlushRefusal(const char *fileName);

@@ -102,6 +102,9 @@ void TypeIntoEdit(HWND edit, const std::string& text);
 // The person chooses menu item id of the window's menu: WM_INITMENU and
 // WM_MENUSELECT are sent, then WM_COMMAND is posted unless the item is grayed.
 void ChooseMenuItem(HWND hwnd, int id);
+// The person opens popup index of the window's menu bar without choosing an
+// item yet: WM_INITMENU and WM_MENUSELECT (for the popup) are sent.
+void OpenMenuPopup(HWND hwnd, int index);
 // The person closes the window from its system menu.
 void CloseFromSystemMenu(HWND hwnd);
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils libxcb1-dev
   x11-xkb-utils imagemagick
   # The package's checks: its desktop entry, metainfo, manual pages, and
@@ -25,8 +25,9 @@ for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     # `install-deps.sh bench` brings the calculators that bench/startup.sh
-    # starts beside ours.
-    bench) packages+=(x11-apps free42-nologo) ;;
+    # starts beside ours, and dc, whose counting loop bench/drive_loop.sh
+    # times beside the driver's.
+    bench) packages+=(x11-apps free42-nologo dc) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

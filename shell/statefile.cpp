@@ -2,7 +2,9 @@
 // window is created and written once while it is destroyed.
 //
 // Registers are written with "%.17LG" (three-digit exponents), so every
-// register comes back rounded to 17 significant digits. Values that are not
+// register comes back rounded to 17 significant digits; the values at the
+// very top of the range, whose nearest 17-digit text would overflow, get the
+// largest 17-digit text below it and so come back finite. Values that are not
 // finite are written as that format prints them ("INF", "-INF", "NAN",
 // "-NAN") and read back as such; every other value is read with the
 // calculator's decimal conversion (ReadDecimal). The variable keys end in a
@@ -75,7 +77,7 @@ Real ReadReal(const char* section, const char* key, const char* def) {
 
 void WriteReal(const char* section, const char* key, Real v) {
     char text[kTextSize];
-    FormatReal(text, sizeof text, "%.17LG", v);
+    FormatSavedReal(text, sizeof text, v);
     WritePrivateProfileString(section, key, text, kFile);
 }
 
@@ -135,6 +137,28 @@ void ApplyDefaults(Word* s) {
     s[S_STO] = 0;
     s[S_CTRL] = 0;
     s[S_NEWNUM] = 1;
+}
+
+// A file that the save leaves alone on purpose (it could not be read, or its
+// user made it read-only) costs the state of this run: one line says so.
+void TellFileKept() {
+    const char* why;
+    switch (ProfileFlushRefusal(kFile)) {
+    case ProfileRefusal::Unreadable:
+        why = "cannot be read";
+        break;
+    case ProfileRefusal::TooLarge:
+        why = "is too large to be read";
+        break;
+    case ProfileRefusal::ReadOnly:
+        why = "is read-only";
+        break;
+    default:
+        return;
+    }
+    std::fprintf(stderr,
+                 "vexilo: %s %s; it is left as it is and the state of this run is not saved\n",
+                 ProfilePath(kFile).c_str(), why);
 }
 
 } // namespace
@@ -224,7 +248,8 @@ void SaveState(const CalcState* state) {
     }
     WriteText(kKeystrokeSection, "Last Key", state->LastKey, sizeof state->LastKey);
 
-    // The whole save becomes one replacement of the file. Its result is not
-    // looked at: a failed save leaves the previous file as it was.
-    WritePrivateProfileString(nullptr, nullptr, nullptr, kFile);
+    // The whole save becomes one replacement of the file. A failed save
+    // leaves the previous file as it was.
+    if (!WritePrivateProfileString(nullptr, nullptr, nullptr, kFile))
+        TellFileKept();
 }

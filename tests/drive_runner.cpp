@@ -19,15 +19,27 @@
 // profile directory: `open @PROGRAMS@/loop.txt`.
 //
 // Every script starts with a fresh, empty profile directory.
+//
+// Every script runs on the in-memory screen and, where the Qt screen is
+// built, on the Qt screen (vexilo-drive --screen qt) under a private Xvfb
+// of the test process (or Qt's offscreen platform where no X server
+// starts). There its expectations must hold too, and each run must write
+// what the in-memory screen's run writes, byte for byte.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -163,15 +175,109 @@ const json* Lookup(const json& obj, const std::string& key) {
     return &v.at(static_cast<std::size_t>(index));
 }
 
-class DriveScript : public ::testing::TestWithParam<std::string> {};
+// The X server of this test process for the runs on the Qt screen: a
+// private Xvfb, which picks a free display itself (-displayfd). Where none
+// starts, the Qt screen runs on Qt's offscreen platform.
+class PrivateXServer {
+  public:
+    static PrivateXServer& Get() {
+        static PrivateXServer server;
+        return server;
+    }
+    // The display (":N"), or empty when there is no X server.
+    const std::string& Display() const { return display_; }
 
-TEST_P(DriveScript, Expectations) {
-    fs::path script = fs::path(VEXILO_DRIVE_SCRIPTS) / (GetParam() + ".drive");
-    std::vector<ScriptRun> runs = Parse(script);
-    fs::path dir = fs::temp_directory_path() /
-                   ("vexilo-drive-" + GetParam() + "-" + std::to_string(::getpid()));
+    ~PrivateXServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+  private:
+    PrivateXServer() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        // The display number arrives as a line once the server listens.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 10000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            display_ = ":" + number;
+        else
+            std::cerr << "Xvfb did not start: the Qt screen runs on the offscreen platform\n";
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The environment of a run on the Qt screen: the platform the desktop
+// program chooses for the private X server, or the offscreen platform; a
+// runtime directory of its own; none of the desktop's Qt settings.
+std::string QtEnvironment(const fs::path& runtimeDir) {
+    std::string unset = "env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS "
+                        "-u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME ";
+    std::string set = "XDG_RUNTIME_DIR='" + runtimeDir.string() + "' ";
+    const std::string& display = PrivateXServer::Get().Display();
+    if (display.empty())
+        return unset + "-u DISPLAY " + set + "QT_QPA_PLATFORM=offscreen ";
+    return unset + "-u QT_QPA_PLATFORM " + set + "DISPLAY=" + display + " ";
+}
+
+struct Param {
+    std::string screen; // memory or qt
+    std::string script;
+};
+void PrintTo(const Param& p, std::ostream* os) {
+    *os << p.script << " on the " << p.screen << " screen";
+}
+
+// What one run of the driver wrote.
+struct RunOutput {
+    std::string out;
+    std::vector<std::string> errors; // the lines of standard error that start with "error:"
+};
+
+// Runs the script's runs on a screen, checks the expectations when check is
+// set, and gives what each run wrote.
+std::vector<RunOutput> RunScript(const fs::path& script, std::vector<ScriptRun>& runs,
+                                 const std::string& screen, const fs::path& dir, bool check) {
+    std::vector<RunOutput> outputs;
     fs::remove_all(dir);
     fs::create_directories(dir);
+    fs::path runtime = dir.string() + "-runtime";
+    std::string env;
+    if (screen == "qt") {
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        env = QtEnvironment(runtime);
+    }
     for (std::size_t r = 0; r < runs.size(); ++r) {
         ScriptRun& run = runs[r];
         if (!run.ini.empty()) {
@@ -184,34 +290,51 @@ TEST_P(DriveScript, Expectations) {
             std::ofstream f(in, std::ios::binary);
             f << Substitute(run.input, dir);
         }
-        std::string cmd = std::string("'") + VEXILO_DRIVE + "' --profile-dir '" + dir.string() +
-                          "' < '" + in.string() + "' > '" + out.string() + "' 2> '" +
+        std::string cmd = env + "'" + VEXILO_DRIVE + "' --screen " + screen + " --profile-dir '" +
+                          dir.string() + "' < '" + in.string() + "' > '" + out.string() + "' 2> '" +
                           err.string() + "'";
         int status = std::system(cmd.c_str());
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::string errText = ReadFile(err);
+        RunOutput output{ReadFile(out), {}};
+        {
+            std::istringstream e(errText);
+            for (std::string l; std::getline(e, l);)
+                if (l.rfind("error:", 0) == 0)
+                    output.errors.push_back(l);
+        }
+        outputs.push_back(output);
+        if (!check)
+            continue;
         EXPECT_EQ(code, run.exitCode) << "run " << r + 1 << " of " << script << "\n" << errText;
         std::vector<std::string> lines;
         {
-            std::istringstream o(ReadFile(out));
+            std::istringstream o(output.out);
             for (std::string l; std::getline(o, l);)
                 lines.push_back(l);
         }
-        ASSERT_EQ(lines.size(), run.outputs.size())
-            << "outputs of run " << r + 1 << " of " << script << "\n" << errText;
+        EXPECT_EQ(lines.size(), run.outputs.size())
+            << "outputs of run " << r + 1 << " of " << script << "\n"
+            << errText;
+        if (lines.size() != run.outputs.size())
+            continue;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             json got = json::parse(lines[i], nullptr, false);
-            ASSERT_FALSE(got.is_discarded()) << "not JSON: " << lines[i];
+            EXPECT_FALSE(got.is_discarded()) << "not JSON: " << lines[i];
+            if (got.is_discarded())
+                continue;
             for (const Expect& e : run.outputs[i]) {
                 const json* v = Lookup(got, e.key);
                 if (!v) {
-                    ADD_FAILURE_AT(script.c_str(), e.line) << "no key " << e.key << " in " << lines[i];
+                    ADD_FAILURE_AT(script.c_str(), e.line)
+                        << "no key " << e.key << " in " << lines[i];
                     continue;
                 }
                 if (!e.value.empty() && e.value[0] == '~') {
                     long double want = std::strtold(e.value.c_str() + 1, nullptr);
-                    long double have = v->is_string() ? std::strtold(v->get<std::string>().c_str(), nullptr)
-                                                       : v->get<double>();
+                    long double have = v->is_string()
+                                           ? std::strtold(v->get<std::string>().c_str(), nullptr)
+                                           : v->get<double>();
                     long double tol = 1e-15L * std::max<long double>(1.0L, std::fabs(want));
                     EXPECT_LE(std::fabs(have - want), tol)
                         << script.string() << ":" << e.line << ": " << e.key << " is " << v->dump();
@@ -219,7 +342,8 @@ TEST_P(DriveScript, Expectations) {
                 }
                 json want = json::parse(e.value, nullptr, false);
                 if (want.is_discarded()) {
-                    ADD_FAILURE_AT(script.c_str(), e.line) << "expected value is not JSON: " << e.value;
+                    ADD_FAILURE_AT(script.c_str(), e.line)
+                        << "expected value is not JSON: " << e.value;
                     continue;
                 }
                 EXPECT_EQ(*v, want) << script.string() << ":" << e.line << ": " << e.key;
@@ -240,26 +364,58 @@ TEST_P(DriveScript, Expectations) {
             }
         }
     }
+    fs::remove_all(runtime);
+    return outputs;
+}
+
+class DriveScript : public ::testing::TestWithParam<Param> {};
+
+// On the in-memory screen the script's expectations hold. On the Qt screen
+// they hold too, and every run writes what it writes on the in-memory
+// screen, byte for byte: its outputs and its error lines.
+TEST_P(DriveScript, Expectations) {
+    const Param& param = GetParam();
+    fs::path script = fs::path(VEXILO_DRIVE_SCRIPTS) / (param.script + ".drive");
+    std::vector<ScriptRun> runs = Parse(script);
+    fs::path dir = fs::temp_directory_path() / ("vexilo-drive-" + param.script + "-" +
+                                                param.screen + "-" + std::to_string(::getpid()));
+    if (param.screen == "memory") {
+        RunScript(script, runs, "memory", dir, true);
+    } else {
+        std::vector<RunOutput> memory = RunScript(script, runs, "memory", dir, false);
+        std::vector<RunOutput> qt = RunScript(script, runs, "qt", dir, true);
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            EXPECT_EQ(qt[r].out, memory[r].out)
+                << "run " << r + 1 << " of " << script << " on the Qt screen";
+            EXPECT_EQ(qt[r].errors, memory[r].errors)
+                << "run " << r + 1 << " of " << script << " on the Qt screen";
+        }
+    }
     fs::remove_all(dir);
 }
 
-std::vector<std::string> Scripts() {
-    std::vector<std::string> names;
+std::vector<Param> Scripts(const std::string& screen) {
+    std::vector<Param> params;
     for (auto& e : fs::directory_iterator(VEXILO_DRIVE_SCRIPTS))
         if (e.path().extension() == ".drive")
-            names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
+            params.push_back({screen, e.path().stem().string()});
+    std::sort(params.begin(), params.end(),
+              [](const Param& a, const Param& b) { return a.script < b.script; });
+    return params;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, DriveScript, ::testing::ValuesIn(Scripts()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                             std::string n = param.param;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+std::string ParamName(const ::testing::TestParamInfo<Param>& param) {
+    std::string n = param.param.script;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, DriveScript, ::testing::ValuesIn(Scripts("memory")), ParamName);
+#ifdef VEXILO_DRIVE_QT
+INSTANTIATE_TEST_SUITE_P(QtScreen, DriveScript, ::testing::ValuesIn(Scripts("qt")), ParamName);
+#endif
 
 } // namespace
 

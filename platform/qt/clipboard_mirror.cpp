@@ -39,6 +39,7 @@ void ClipboardMirror::Import() {
     if (QGuiApplication::clipboard()->ownsClipboard() || !DesktopText(text))
         return; // without text there is nothing to paste: the clipboard stays empty
     ClipboardSetFromOutside(&text);
+    ++outsideChanges_;
     if (changed_)
         changed_();
 }
@@ -48,6 +49,7 @@ void ClipboardMirror::OnChanged() {
         return;
     std::string text;
     ClipboardSetFromOutside(DesktopText(text) ? &text : nullptr);
+    ++outsideChanges_;
     if (changed_)
         changed_();
 }

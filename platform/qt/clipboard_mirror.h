@@ -20,10 +20,13 @@ class ClipboardMirror : public QObject {
     // Takes the desktop clipboard's content as a change from outside (the
     // text that was there before the program started).
     void Import();
+    // How many changes from outside have come in.
+    int OutsideChanges() const { return outsideChanges_; }
 
   private:
     void OnChanged();
 
     std::function<void()> changed_;
     bool putting_ = false;
+    int outsideChanges_ = 0;
 };

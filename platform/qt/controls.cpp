@@ -91,6 +91,8 @@ class CheckView : public QCheckBox, public ControlView {
 
   protected:
     void nextCheckState() override {} // the window system owns the check
+    // The whole rectangle takes the click (Qt's takes only the box and text).
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class RadioView : public QRadioButton, public ControlView {
@@ -122,6 +124,7 @@ class RadioView : public QRadioButton, public ControlView {
 
   protected:
     void nextCheckState() override {} // the window system owns the check
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class GroupView : public QWidget, public ControlView {
@@ -404,7 +407,10 @@ class ListView : public QListWidget, public ControlView {
             if (ev->type() != QEvent::MouseMove)
                 setFocus(Qt::MouseFocusReason);
             QModelIndex index = indexAt(me->position().toPoint());
-            if (index.isValid() && hwnd_ && index.row() != hwnd_->selected)
+            // A click is a choice also on the entry already selected; a drag
+            // over the entries chooses each one it reaches.
+            bool press = ev->type() != QEvent::MouseMove;
+            if (index.isValid() && hwnd_ && (press || index.row() != hwnd_->selected))
                 sink_->Select(hwnd_, index.row());
             return true;
         }

@@ -18,6 +18,8 @@ class InputSink {
     virtual void Type(HWND edit, const std::string& text) = 0;
     // The person chooses item id of the window's menu (ChooseMenuItem).
     virtual void ChooseMenu(HWND window, int id) = 0;
+    // The person opens popup index of the window's menu bar (OpenMenuPopup).
+    virtual void OpenMenu(HWND window, int index) = 0;
     // The person closes the window (CloseFromSystemMenu).
     virtual void Close(HWND window) = 0;
 };

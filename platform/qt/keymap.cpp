@@ -204,7 +204,166 @@ int VkOfCharacter(int ch) {
     }
 }
 
+// The keys of a US PC keyboard by their evdev code: the main block, the
+// gray block, the keypad with Num Lock on, then the keypad without it.
+struct UsKeyRow {
+    int evdev;
+    int qtKey;
+    int shiftedQtKey;
+    char text;
+    char shiftedText;
+    bool keypad;
+};
+
+// A key whose Qt key is its character's code (digits, punctuation).
+constexpr UsKeyRow Char(int evdev, char c, char shifted) {
+    return {evdev, c, shifted, c, shifted, false};
+}
+constexpr UsKeyRow Letter(int evdev, char upper) {
+    return {evdev, upper, upper, static_cast<char>(upper - 'A' + 'a'), upper, false};
+}
+constexpr UsKeyRow Named(int evdev, int qtKey, char text = 0) {
+    return {evdev, qtKey, qtKey, text, text, false};
+}
+constexpr UsKeyRow Pad(int evdev, int qtKey, char text = 0) {
+    return {evdev, qtKey, qtKey, text, text, true};
+}
+
+constexpr UsKeyRow kUsKeys[] = {
+    Named(1, Qt::Key_Escape, 27),
+    Char(2, '1', '!'),
+    Char(3, '2', '@'),
+    Char(4, '3', '#'),
+    Char(5, '4', '$'),
+    Char(6, '5', '%'),
+    Char(7, '6', '^'),
+    Char(8, '7', '&'),
+    Char(9, '8', '*'),
+    Char(10, '9', '('),
+    Char(11, '0', ')'),
+    Char(12, '-', '_'),
+    Char(13, '=', '+'),
+    Named(14, Qt::Key_Backspace, 8),
+    {15, Qt::Key_Tab, Qt::Key_Backtab, 9, 9, false},
+    Letter(16, 'Q'),
+    Letter(17, 'W'),
+    Letter(18, 'E'),
+    Letter(19, 'R'),
+    Letter(20, 'T'),
+    Letter(21, 'Y'),
+    Letter(22, 'U'),
+    Letter(23, 'I'),
+    Letter(24, 'O'),
+    Letter(25, 'P'),
+    Char(26, '[', '{'),
+    Char(27, ']', '}'),
+    Named(28, Qt::Key_Return, 13),
+    Named(29, Qt::Key_Control),
+    Letter(30, 'A'),
+    Letter(31, 'S'),
+    Letter(32, 'D'),
+    Letter(33, 'F'),
+    Letter(34, 'G'),
+    Letter(35, 'H'),
+    Letter(36, 'J'),
+    Letter(37, 'K'),
+    Letter(38, 'L'),
+    Char(39, ';', ':'),
+    Char(40, '\'', '"'),
+    Char(41, '`', '~'),
+    Named(42, Qt::Key_Shift),
+    Char(43, '\\', '|'),
+    Letter(44, 'Z'),
+    Letter(45, 'X'),
+    Letter(46, 'C'),
+    Letter(47, 'V'),
+    Letter(48, 'B'),
+    Letter(49, 'N'),
+    Letter(50, 'M'),
+    Char(51, ',', '<'),
+    Char(52, '.', '>'),
+    Char(53, '/', '?'),
+    Named(54, Qt::Key_Shift),
+    Pad(55, Qt::Key_Asterisk, '*'),
+    Named(56, Qt::Key_Alt),
+    Named(57, Qt::Key_Space, ' '),
+    Named(58, Qt::Key_CapsLock),
+    Named(59, Qt::Key_F1),
+    Named(60, Qt::Key_F2),
+    Named(61, Qt::Key_F3),
+    Named(62, Qt::Key_F4),
+    Named(63, Qt::Key_F5),
+    Named(64, Qt::Key_F6),
+    Named(65, Qt::Key_F7),
+    Named(66, Qt::Key_F8),
+    Named(67, Qt::Key_F9),
+    Named(68, Qt::Key_F10),
+    Named(69, Qt::Key_NumLock),
+    Named(70, Qt::Key_ScrollLock),
+    Named(87, Qt::Key_F11),
+    Named(88, Qt::Key_F12),
+    // The gray block.
+    Named(97, Qt::Key_Control),
+    Named(99, Qt::Key_Print),
+    Named(100, Qt::Key_AltGr),
+    Named(102, Qt::Key_Home),
+    Named(103, Qt::Key_Up),
+    Named(104, Qt::Key_PageUp),
+    Named(105, Qt::Key_Left),
+    Named(106, Qt::Key_Right),
+    Named(107, Qt::Key_End),
+    Named(108, Qt::Key_Down),
+    Named(109, Qt::Key_PageDown),
+    Named(110, Qt::Key_Insert),
+    Named(111, Qt::Key_Delete),
+    Named(119, Qt::Key_Pause),
+    Named(125, Qt::Key_Super_L),
+    Named(126, Qt::Key_Super_R),
+    Named(127, Qt::Key_Menu),
+    // The keypad with Num Lock.
+    Pad(71, Qt::Key_7, '7'),
+    Pad(72, Qt::Key_8, '8'),
+    Pad(73, Qt::Key_9, '9'),
+    Pad(74, Qt::Key_Minus, '-'),
+    Pad(75, Qt::Key_4, '4'),
+    Pad(76, Qt::Key_5, '5'),
+    Pad(77, Qt::Key_6, '6'),
+    Pad(78, Qt::Key_Plus, '+'),
+    Pad(79, Qt::Key_1, '1'),
+    Pad(80, Qt::Key_2, '2'),
+    Pad(81, Qt::Key_3, '3'),
+    Pad(82, Qt::Key_0, '0'),
+    Pad(83, Qt::Key_Period, '.'),
+    Pad(96, Qt::Key_Enter, 13),
+    Pad(98, Qt::Key_Slash, '/'),
+    // The keypad without it.
+    Pad(71, Qt::Key_Home),
+    Pad(72, Qt::Key_Up),
+    Pad(73, Qt::Key_PageUp),
+    Pad(75, Qt::Key_Left),
+    Pad(76, Qt::Key_Clear),
+    Pad(77, Qt::Key_Right),
+    Pad(79, Qt::Key_End),
+    Pad(80, Qt::Key_Down),
+    Pad(81, Qt::Key_PageDown),
+    Pad(82, Qt::Key_Insert),
+    Pad(83, Qt::Key_Delete),
+};
+
 } // namespace
+
+bool UsKeyFor(int vk, int scan, UsKey& key) {
+    for (const UsKeyRow& row : kUsKeys) {
+        const auto native = static_cast<quint32>(row.evdev + 8);
+        WindowsKey w =
+            TranslateQtKey(row.qtKey, row.keypad ? Qt::KeypadModifier : Qt::NoModifier, native);
+        if (w.vk != vk || w.scan != scan)
+            continue;
+        key = {row.qtKey, row.shiftedQtKey, row.text, row.shiftedText, row.keypad, native};
+        return true;
+    }
+    return false;
+}
 
 int PcScanCode(quint32 nativeScanCode, bool* extended) {
     *extended = false;

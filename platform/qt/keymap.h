@@ -31,6 +31,22 @@ WindowsKey TranslateQtKey(const QKeyEvent& event);
 // The PC scan code of an X11/Wayland key code (0 when it has none).
 int PcScanCode(quint32 nativeScanCode, bool* extended);
 
+// A key of a US keyboard as the desktop reports it: the Qt key and text of
+// the key alone and with Shift, whether it is a key of the numeric keypad
+// (Num Lock on), and its X11 key code.
+struct UsKey {
+    int qtKey = 0;
+    int shiftedQtKey = 0;
+    char text = 0; // the character it types (0: none)
+    char shiftedText = 0;
+    bool keypad = false;
+    quint32 nativeScanCode = 0;
+};
+
+// The key of a US keyboard whose translation (TranslateQtKey) gives the
+// virtual-key code vk and the scan code scan; false when no key does.
+bool UsKeyFor(int vk, int scan, UsKey& key);
+
 // The key data (lParam) of WM_KEYDOWN and WM_KEYUP as Windows builds it: the
 // repeat count 1, the scan code in bits 16 to 23, the extended flag in bit 24,
 // the previous key state in bit 30 (set for a repeat and for a release) and

@@ -184,9 +184,13 @@ void QtScreen::DeleteClosedWindows() {
     }
 }
 
-bool QtScreen::WaitForInput() {
+void QtScreen::PrepareWait() {
     DeleteClosedWindows();
     DeleteLaterObjects();
+}
+
+bool QtScreen::WaitForInput() {
+    PrepareWait();
     if (quitNotifier_)
         quitNotifier_->setEnabled(true);
     const int before = inputs_;
@@ -249,6 +253,11 @@ void QtScreen::ChooseMenu(HWND window, int id) {
     FlushRelease();
     ChooseMenuItem(window, id);
     Delivered();
+}
+
+void QtScreen::OpenMenu(HWND window, int index) {
+    FlushRelease();
+    OpenMenuPopup(window, index);
 }
 
 void QtScreen::Close(HWND window) {
@@ -337,10 +346,14 @@ void QtScreen::FlushRelease() {
     PostKey(pendingRelease_.key, true, false);
 }
 
+Qt::KeyboardModifiers QtScreen::ModifiersHeld() const {
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
 void QtScreen::ReleaseStaleShift() {
     // Shift released while another program had the keyboard: the key-up
     // never came, and GetKeyState would report Shift held for ever.
-    if (!shiftDown_ || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier))
+    if (!shiftDown_ || (ModifiersHeld() & Qt::ShiftModifier))
         return;
     shiftDown_ = false;
     if (HWND front = FrontWindow()) {
@@ -377,8 +390,8 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
-                  const std::function<int()>& body) {
+int RunWithQtApplication(int argc, char** argv, const DesktopIdentity& identity,
+                         const std::function<int()>& body) {
     // Start-up lean: no platform theme (the windows draw their own look) and
     // no input method (the calculator's windows take keys, not text).
     QGuiApplication::setDesktopSettingsAware(false);
@@ -393,8 +406,12 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
     // Qt took the user's locale for the C library too; the calculator's
     // numbers are written and read with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    int result = 0;
-    {
+    return body();
+}
+
+int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
+                  const std::function<int()>& body) {
+    return RunWithQtApplication(argc, argv, identity, [&] {
         QtScreen screen;
         SetScreen(&screen);
         // The text already on the desktop clipboard comes in once the
@@ -419,10 +436,10 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
             // flushing what a timer asked of the display.
             QGuiApplication::sync();
         });
-        result = body();
+        int result = body();
         SetScreen(nullptr);
-    }
-    return result;
+        return result;
+    });
 }
 
 int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body) {

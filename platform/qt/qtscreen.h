@@ -18,6 +18,7 @@
 #include "platform/qt/clipboard_mirror.h"
 #include "platform/qt/input_sink.h"
 #include "platform/qt/keymap.h"
+#include "platform/qt/qtscreen_api.h"
 #include "platform/screen.h"
 
 #include <QElapsedTimer>
@@ -25,8 +26,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
+
+// Makes the Qt application as the desktop program does (the platform, the
+// names the desktop knows it by, the C locale for numbers) and runs body in
+// it; where no window can be opened it says why and ends the process.
+int RunWithQtApplication(int argc, char** argv, const DesktopIdentity& identity,
+                         const std::function<int()>& body);
 
 class ControlView;
 class QKeyEvent;
@@ -60,6 +68,7 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void Select(HWND listBox, int index) override;
     void Type(HWND edit, const std::string& text) override;
     void ChooseMenu(HWND window, int id) override;
+    void OpenMenu(HWND window, int index) override;
     void Close(HWND window) override;
 
     // Takes the text that the desktop clipboard held before the start.
@@ -75,11 +84,18 @@ class QtScreen : public QObject, public Screen, public InputSink {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Before a wait: the windows closed since, and the objects Qt's widgets
+    // handed to deleteLater, are deleted.
+    void PrepareWait();
+    // Posts the key-up that waits for a possible auto-repeat press.
+    void FlushRelease();
+    // The modifier keys held on the keyboard now.
+    virtual Qt::KeyboardModifiers ModifiersHeld() const;
+    ClipboardMirror& Clipboard() { return clipboard_; }
+
   private:
     bool HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event);
     void PostKey(const WindowsKey& key, bool release, bool repeat);
-    // Posts the key-up that waits for a possible auto-repeat press.
-    void FlushRelease();
     void ReleaseStaleShift();
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }

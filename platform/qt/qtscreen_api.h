@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class ScriptInput;
+
 // What the desktop knows a program by. A null name leaves Qt's default.
 struct DesktopIdentity {
     // The application name: the class of the X11 window (WM_CLASS), which
@@ -24,3 +26,7 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
                   const std::function<int()>& body);
 // The same with Qt's default names.
 int RunOnQtScreen(int argc, char** argv, const std::function<int()>& body);
+// The Qt screen for a script (vexilo-drive --screen qt): as RunOnQtScreen,
+// but the person's input comes from body through the screen's ScriptInput
+// (platform/qt/script_screen.h).
+int RunOnScriptedQtScreen(int argc, char** argv, const std::function<int(ScriptInput&)>& body);

@@ -92,6 +92,15 @@ void TopWindow::BuildMenuBar() {
                     action = menu->menuAction();
                     into->addAction(action);
                     menuActions_.push_back(action);
+                    if (into == menuBar_) {
+                        // Opening a popup of the bar is the start of a menu
+                        // selection, also when no item is chosen after it.
+                        int index = static_cast<int>(menuBar_->actions().size()) - 1;
+                        connect(menu, &QMenu::aboutToShow, this, [this, index] {
+                            if (hwnd_)
+                                sink_->OpenMenu(hwnd_, index);
+                        });
+                    }
                     add(menu, item.items);
                     continue;
                 }
@@ -100,6 +109,7 @@ void TopWindow::BuildMenuBar() {
                     action->setSeparator(true);
                 } else {
                     int id = item.id;
+                    action->setData(id);
                     connect(action, &QAction::triggered, this, [this, id] {
                         if (hwnd_)
                             sink_->ChooseMenu(hwnd_, id);
@@ -111,6 +121,30 @@ void TopWindow::BuildMenuBar() {
         };
     add(menuBar_, hwnd_->menu->items);
     MirrorMenu();
+}
+
+bool TopWindow::FindMenuItem(int id, QAction*& popup, QAction*& item) const {
+    if (!menuBar_)
+        return false;
+    std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                if (QAction* found = find(a->menu()))
+                    return found;
+            } else if (!a->isSeparator() && a->data().isValid() && a->data().toInt() == id) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    for (QAction* top : menuBar_->actions())
+        if (top->menu())
+            if (QAction* found = find(top->menu())) {
+                popup = top;
+                item = found;
+                return true;
+            }
+    return false;
 }
 
 void TopWindow::MirrorMenu() {

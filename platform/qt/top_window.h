@@ -34,6 +34,10 @@ class TopWindow : public QWidget {
     TopWindow* Owner() const { return owner_; }
     QWidget* Client() const { return client_; }
     QMenuBar* MenuBar() const { return menuBar_; }
+    // The menu bar's entry (a popup's menu action) that holds item id of the
+    // window's menu, and the item's action; false when the menu has no such
+    // item.
+    bool FindMenuItem(int id, QAction*& popup, QAction*& item) const;
     const DialogUnits& Units() const { return units_; }
     const std::vector<ControlView*>& Controls() const { return controls_; }
     bool ThreeD() const { return threeD_; }

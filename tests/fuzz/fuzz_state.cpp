@@ -25,8 +25,8 @@ bool SameReal(Real a, Real b) {
     if (exact)
         return false;
     char ta[kDisplaySize], tb[kDisplaySize];
-    FormatReal(ta, sizeof ta, "%.17LG", a);
-    FormatReal(tb, sizeof tb, "%.17LG", b);
+    FormatSavedReal(ta, sizeof ta, a);
+    FormatSavedReal(tb, sizeof tb, b);
     return std::strcmp(ta, tb) == 0;
 }
 

@@ -72,6 +72,19 @@ TEST_F(QtScreenTest, RadioButtonShowsTheCheckOnlyWhenTheWindowSystemSetsIt) {
     EXPECT_TRUE(Has(Log(), WM_COMMAND, kTwo, BN_CLICKED));
 }
 
+// As on Windows, the whole rectangle of a radio button or check box takes
+// the click, also the blank right of its text.
+TEST_F(QtScreenTest, RadioButtonAndCheckBoxTakeAClickAnywhereInTheirRectangle) {
+    HWND w = CreateTestWindow();
+    for (int id : {kTwo, kCheck}) {
+        QWidget* button = Control(w, id);
+        Log().clear();
+        Click(button, QPoint(button->width() - 2, button->height() / 2));
+        Pump();
+        EXPECT_TRUE(Has(Log(), WM_COMMAND, id, BN_CLICKED)) << "control " << id;
+    }
+}
+
 TEST_F(QtScreenTest, CheckBoxTogglesThroughTheWindowSystem) {
     HWND w = CreateTestWindow();
     auto* check = static_cast<QCheckBox*>(Control(w, kCheck));

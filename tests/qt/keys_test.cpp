@@ -94,6 +94,41 @@ TEST(KeyMap, KeysWithoutAVirtualKeyCodeGiveNone) {
     EXPECT_EQ(TranslateQtKey(0x20AC, Qt::NoModifier, 0).vk, 0); // the euro sign
 }
 
+// A script's key (a virtual-key code and a scan code) becomes the key event
+// of the US keyboard's key that gives them: the keyboard translation reads
+// both back from it, alone and with Shift.
+TEST(KeyMap, EveryKeyOfTheUsKeyboardIsFoundByItsCodes) {
+    int found = 0;
+    for (int vk = 1; vk < 256; ++vk) {
+        int scan = static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk)));
+        if (scan == 0)
+            continue;
+        UsKey key;
+        ASSERT_TRUE(UsKeyFor(vk, scan, key)) << "vk " << vk;
+        Qt::KeyboardModifiers pad = key.keypad ? kPad : kNone;
+        for (int qtKey : {key.qtKey, key.shiftedQtKey}) {
+            WindowsKey back = TranslateQtKey(qtKey, pad, key.nativeScanCode);
+            EXPECT_EQ(back.vk, vk) << "Qt key " << qtKey;
+            EXPECT_EQ(back.scan, scan) << "Qt key " << qtKey;
+        }
+        ++found;
+    }
+    EXPECT_GT(found, 90) << "the keys of the scan code table";
+    UsKey key;
+    ASSERT_TRUE(UsKeyFor(VK_RETURN, 0x1C, key));
+    EXPECT_EQ(key.nativeScanCode, X(28)) << "the main Enter before the keypad's";
+    ASSERT_TRUE(UsKeyFor('8', 0x09, key));
+    EXPECT_EQ(key.shiftedQtKey, Qt::Key_Asterisk);
+    EXPECT_EQ(key.shiftedText, '*');
+}
+
+TEST(KeyMap, CodesThatNoKeyGivesFindNone) {
+    UsKey key;
+    EXPECT_FALSE(UsKeyFor(3, 0x46, key)) << "Ctrl+Break's code";
+    EXPECT_FALSE(UsKeyFor('Q', 0x35, key)) << "Q at the place of /";
+    EXPECT_FALSE(UsKeyFor(0, 0, key));
+}
+
 TEST(KeyMap, KeyDataCarriesScanCodeAndTransitionBits) {
     WindowsKey q{'Q', 0x10, false};
     EXPECT_EQ(KeyData(q, false, false), 0x00100001);

@@ -56,6 +56,22 @@ TEST_F(QtScreenTest, ChoosingAnItemSendsInitMenuAndMenuSelectThenPostsTheCommand
     EXPECT_EQ(Log().back().wParam, static_cast<WPARAM>(kMenuNew));
 }
 
+// Opening a menu of the bar starts a menu selection also when it closes
+// again without a choice (a grayed item, or a click elsewhere): the key
+// message that closes or follows it is then not taken as a key.
+TEST_F(QtScreenTest, OpeningAMenuWithoutChoosingSendsInitMenuAndMenuSelect) {
+    HWND w = CreateTestWindow();
+    ShowWindow(w, SW_SHOW);
+    QMenuBar* bar = screen->TopOf(w)->MenuBar();
+    QAction* file = bar->actions()[0];
+    Click(bar, bar->actionGeometry(file).center());
+    ASSERT_TRUE(file->menu()->isVisible());
+    file->menu()->hide();
+    Pump();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_INITMENU, WM_MENUSELECT}));
+    EXPECT_EQ(Log().back().wParam, 0u) << "the first popup of the bar";
+}
+
 TEST_F(QtScreenTest, EnablingAMenuItemIsMirrored) {
     HWND w = CreateTestWindow();
     QAction* gray = FindAction(screen->TopOf(w)->MenuBar(), QStringLiteral("&Gray"));

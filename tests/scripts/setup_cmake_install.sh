@@ -23,7 +23,7 @@ want=(
 )
 icon_sizes=(16 32 48 64 96 128 256)
 if [ -x "$build/bin/vexilo" ]; then
-  want+=(bin/vexilo)
+  want+=(bin/vexilo libexec/vexilo/vexilo-drive-qt)
   for size in "${icon_sizes[@]}"; do
     want+=("share/icons/hicolor/${size}x${size}/apps/vexilo.png")
   done
@@ -32,6 +32,15 @@ for f in "${want[@]}"; do
   [ -f "$tmp/usr/$f" ] || fail "$f is not installed"
 done
 [ -x "$tmp/usr/bin/vexilo-drive" ] || fail "vexilo-drive is not a program"
+# The installed vexilo-drive finds its Qt screen, vexilo-drive-qt, in the
+# installed tree.
+if [ -x "$build/bin/vexilo" ]; then
+  mkdir -p "$tmp/profile" "$tmp/runtime" && chmod 700 "$tmp/runtime"
+  echo print | env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$tmp/runtime" "$tmp/usr/bin/vexilo-drive" --screen qt \
+    --profile-dir "$tmp/profile" 2>"$tmp/drive-err" | grep -q '"display":" 0"' ||
+    fail "the installed vexilo-drive --screen qt does not run: $(cat "$tmp/drive-err")"
+fi
 # The installer and its library are not part of the installed calculator.
 [ ! -e "$tmp/usr/bin/vexilo-setup" ] || fail "vexilo-setup is installed"
 [ ! -e "$tmp/usr/lib/libinstdlgs.so" ] || fail "libinstdlgs.so is installed"

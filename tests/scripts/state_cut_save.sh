@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A save that is cut off never leaves a truncated or empty state file: the
-# new text goes to a temporary file beside the old one and is renamed over
-# it only when it is whole. Cut-offs tried here: the process killed half-way
-# through the write (the file-size limit raises SIGXFSZ), the write failing
-# as on a full disk (the same limit with SIGXFSZ ignored: EFBIG), a full
-# small file system (when one can be mounted), and SIGKILL at random moments.
+# new text goes to a file beside the old one that has no name until it is
+# whole, and is then renamed over it. Cut-offs tried here: the process
+# killed half-way through the write (the file-size limit raises SIGXFSZ),
+# the write failing as on a full disk (the same limit with SIGXFSZ ignored:
+# EFBIG), a full small file system (when one can be mounted), and SIGKILL at
+# random moments.
 set -u
 build=$1
 drive=$build/bin/vexilo-drive
@@ -52,11 +53,12 @@ status=$?
 cmp -s "$dir/killed/vexilo.ini" "$dir/killed.before" &&
     ok "killed half-way: the previous file is intact" ||
     fail "killed half-way: the state file changed"
-# What the killed save left is a temporary file beside it, cut off.
-left=$(find "$dir/killed" -name '.vexilo.ini.*' | head -1)
-[ -n "$left" ] && [ "$(stat -c %s "$left")" -le 1024 ] &&
-    ok "the cut-off text stayed in a temporary file ($(stat -c %s "$left") bytes)" ||
-    fail "no cut-off temporary file"
+# The cut-off text had no name yet: nothing is left beside the file (but,
+# where the file system lacks unnamed files, the one spare name that the
+# next save removes).
+left=$(find "$dir/killed" -mindepth 1 ! -name vexilo.ini ! -name .vexilo.ini.new -printf '%f ')
+[ -z "$left" ] && ok "killed half-way: no temporary file is left" ||
+    fail "killed half-way: left $left"
 # The next start reads the previous state.
 out=$(printf 'print\n' | "$drive" --profile-dir "$dir/killed")
 grep -q '"lastkey":"sum"' <<<"$out" && grep -q '"x":"7"' <<<"$out" &&

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +68,26 @@ class ProfileTest : public ::testing::Test {
         }
         return n;
     }
+
+    // A directory of its own for one case of a table, where bare names go.
+    fs::path CaseDir(const std::string& name) {
+        fs::path d = dir_ / name;
+        fs::create_directories(d);
+        SetProfileDirectory(d.string());
+        return d;
+    }
+    // The file in directory d reads as `read`, and a flush leaves everything
+    // under d as it was, for the reason given.
+    void ExpectLeftAlone(const fs::path& d, const char* read, ProfileRefusal why) {
+        std::string before = TreeOf(d);
+        EXPECT_EQ(Read("S", "k"), read);
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
+        EXPECT_FALSE(Flush());
+        EXPECT_EQ(ProfileFlushRefusal(kName), why);
+        EXPECT_EQ(TreeOf(d), before) << "nothing is changed, made or left";
+    }
+
+    static std::string TreeOf(const fs::path& root);
 
     static constexpr const char* kName = "test.ini";
     fs::path dir_;
@@ -289,19 +314,228 @@ TEST_F(ProfileTest, NoPermissionToWriteLeavesTheOldFile) {
     EXPECT_EQ(File(), "[S]\nk=old\n");
 }
 
-TEST_F(ProfileTest, AHugeFileIsReadUpToTheLimit) {
+TEST_F(ProfileTest, AHugeFileIsReadWholeAndWrittenBackWhole) {
+    // Megabytes of comments, then a line of 5 MB, and sections after both.
     std::string text = "[S]\nfirst=1\n";
     std::string filler = "; " + std::string(98, 'x') + "\n";
-    while (text.size() < 3 * kProfileMaxBytes)
+    while (text.size() < 3 * (1 << 20))
         text += filler;
+    text += "[S]\nmiddle=1\n";
+    text += "; " + std::string(5 << 20, 'y') + "\n";
     text += "[S]\nlast=1\n";
     Put(text);
     EXPECT_EQ(Read("S", "first"), "1");
-    EXPECT_EQ(Read("S", "last"), "DEF");
+    EXPECT_EQ(Read("S", "middle"), "1");
+    EXPECT_EQ(Read("S", "last"), "1");
     ASSERT_TRUE(WritePrivateProfileString("S", "first", "2", kName));
     ASSERT_TRUE(Flush());
-    EXPECT_LE(File().size(), kProfileMaxBytes + 100);
-    EXPECT_EQ(Read("S", "first"), "2");
+    text.replace(text.find("first=1"), 7, "first=2");
+    EXPECT_TRUE(File() == text) << "the file comes back whole, " << File().size() << " of "
+                                << text.size() << " bytes";
+}
+
+// What stands in a directory tree, for comparing before and after: each
+// entry's path, type, mode and link target, and which file (inode) of what
+// size and modification time it is, so that a file replaced or written to
+// shows.
+std::string ProfileTest::TreeOf(const fs::path& root) {
+    std::vector<std::string> entries;
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        std::ostringstream s;
+        s << e.path().lexically_relative(root).string() << " " << std::oct << st.st_mode << std::dec
+          << " " << st.st_ino << " " << st.st_size << " " << st.st_mtim.tv_sec << "."
+          << st.st_mtim.tv_nsec;
+        if (S_ISLNK(st.st_mode))
+            s << " -> " << fs::read_symlink(e.path()).string();
+        entries.push_back(s.str());
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string all;
+    for (const std::string& e : entries)
+        all += e + "\n";
+    return all;
+}
+
+// The names under root, sorted, links not followed.
+std::string NamesIn(const fs::path& root) {
+    std::vector<std::string> names;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        names.push_back(e.path().lexically_relative(root).string());
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names)
+        all += (all.empty() ? "" : " ") + n;
+    return all;
+}
+
+bool MakeSocket(const fs::path& p) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s < 0)
+        return false;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+    bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(s);
+    return ok;
+}
+
+TEST_F(ProfileTest, OnlyARegularFileIsReplaced) {
+    // Each case puts something other than a regular file (or a link that
+    // leads to one or to a place where one may be made) where the file is.
+    // A link into a directory that is not there leads to a place where a
+    // file may be, but cannot be, made.
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& dir, const fs::path& file)> make;
+        ProfileRefusal why = ProfileRefusal::NotAFile;
+    } cases[] = {
+        {"a pipe", [](auto&, auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a socket", [](auto&, auto& f) { ASSERT_TRUE(MakeSocket(f)); }},
+        {"a directory", [](auto&, auto& f) { fs::create_directories(f / "inside"); }},
+        {"a link to a pipe",
+         [](auto& d, auto& f) {
+             ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(d / "pipe", f);
+         }},
+        {"a relative link to a link to a pipe",
+         [](auto& d, auto& f) {
+             ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", d / "second");
+             fs::create_symlink("second", f);
+         }},
+        {"a link to a directory",
+         [](auto& d, auto& f) {
+             fs::create_directories(d / "sub");
+             fs::create_symlink(d / "sub", f);
+         }},
+        {"a link into a directory that does not exist",
+         [](auto& d, auto& f) { fs::create_symlink(d / "missing" / "state.ini", f); },
+         ProfileRefusal::Failed},
+        {"a link through a regular file",
+         [](auto& d, auto& f) {
+             std::ofstream(d / "plain") << "text\n";
+             fs::create_symlink(d / "plain" / "state.ini", f);
+         }},
+        {"a link to itself", [](auto&, auto& f) { fs::create_symlink(f.filename(), f); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path d = CaseDir(std::to_string(++n));
+        c.make(d, d / kName);
+        ExpectLeftAlone(d, "DEF", c.why);
+    }
+}
+
+TEST_F(ProfileTest, ALinkToARegularFileStaysALink) {
+    // The file the link leads to is replaced in its own directory; the link
+    // and everything else stay.
+    const struct {
+        const char* name;
+        const char* link;   // what the link holds ("@" stands for the test's directory)
+        const char* target; // the file replaced, under the test's directory
+        bool exists;        // the file is there before the save
+    } cases[] = {
+        {"an absolute link", "@/dots/state.ini", "dots/state.ini", true},
+        {"a relative link", "dots/state.ini", "dots/state.ini", true},
+        {"a link to a link", "hop", "dots/state.ini", true},
+        {"a link that dangles into a directory that can be written", "dots/state.ini",
+         "dots/state.ini", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path d = CaseDir(std::to_string(++n));
+        fs::create_directories(d / "dots");
+        if (c.exists)
+            std::ofstream(d / c.target) << "; mine\n[S]\nk=1\n";
+        fs::create_symlink("dots/state.ini", d / "hop");
+        std::string link = c.link;
+        if (link[0] == '@')
+            link = d.string() + link.substr(1);
+        fs::create_symlink(link, d / kName);
+        EXPECT_EQ(Read("S", "k"), c.exists ? "1" : "DEF");
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", kName));
+        ASSERT_TRUE(Flush());
+        ASSERT_TRUE(fs::is_symlink(d / kName));
+        EXPECT_EQ(fs::read_symlink(d / kName).string(), link);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / c.target)));
+        std::ifstream in(d / c.target, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), c.exists ? "; mine\n[S]\nk=2\n" : "[S]\nk=2\n");
+        EXPECT_EQ(NamesIn(d), "dots dots/state.ini hop test.ini") << "nothing else is left";
+    }
+}
+
+TEST_F(ProfileTest, AReadOnlyFileIsLeftAsItIs) {
+    // Read-only for its user, and also for root, whom the permission bits
+    // do not stop: the file is read but never replaced.
+    for (mode_t mode : {0444, 0400, 0440, 0}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << std::oct << mode);
+        if (mode == 0 && ::geteuid() != 0)
+            continue; // unreadable, below
+        fs::path d = CaseDir(std::to_string(mode));
+        std::ofstream(d / kName) << "[S]\nk=old\n";
+        ::chmod((d / kName).c_str(), mode);
+        ExpectLeftAlone(d, "old", ProfileRefusal::ReadOnly);
+        ::chmod((d / kName).c_str(), 0600);
+    }
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file (the script test runs this as another user)";
+    Put("[S]\nk=old\n");
+    ::chmod((dir_ / kName).c_str(), 0);
+    ExpectLeftAlone(dir_, "DEF", ProfileRefusal::Unreadable);
+}
+
+TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
+    // Beyond the limit in bytes (a sparse file: no disk is used) or in lines.
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"bytes",
+         [](const fs::path& f) {
+             std::ofstream(f) << "[S]\nk=old\n";
+             fs::resize_file(f, kProfileMaxBytes + 1);
+         }},
+        {"lines",
+         [](const fs::path& f) {
+             std::ofstream(f) << "[S]\nk=old\n" << std::string(kProfileMaxLines, '\n');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path d = CaseDir(c.name);
+        c.make(d / kName);
+        ExpectLeftAlone(d, "DEF", ProfileRefusal::TooLarge);
+    }
+}
+
+TEST_F(ProfileTest, ASpareLeftByAKilledSaveIsRemovedByTheNextSave) {
+    Put("[S]\nk=1\n");
+    std::ofstream(dir_ / ".test.ini.new") << "[S]\nk=cut off";
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "[S]\nk=2\n");
+    EXPECT_EQ(NamesIn(dir_), "test.ini");
+}
+
+TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndKept) {
+    Put("\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n");
+    EXPECT_EQ(Read("S", "k"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", kName));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(File(), "\xEF\xBB\xBF[S]\nk=3\n[T]\nj=2\n");
+    // Only at the start of the file is it a mark.
+    Put("[S]\n\xEF\xBB\xBFk=1\n");
+    EXPECT_EQ(Read("S", "k"), "DEF");
 }
 
 TEST_F(ProfileTest, BinaryBytesNeitherCrashNorOverrun) {

@@ -318,14 +318,56 @@ TEST_F(StateFileTest, ValuesThatAreNotFiniteRoundTrip) {
     EXPECT_NE(f.find("Stack[1]=-INF\n"), std::string::npos) << f;
     EXPECT_NE(f.find("Stack[2]=NAN\n"), std::string::npos) << f;
     EXPECT_NE(f.find("a =NAN\n"), std::string::npos) << "a NaN is not zero: " << f;
-    EXPECT_NE(f.find("Stat[1]=1.1897314953572318E+4932\n"), std::string::npos) << f;
+    EXPECT_NE(f.find("Stat[1]=1.1897314953572317E+4932\n"), std::string::npos) << f;
     CalcState back = Load();
     EXPECT_TRUE(std::isinf(back.Stack[0]) && back.Stack[0] > 0);
     EXPECT_TRUE(std::isinf(back.Stack[1]) && back.Stack[1] < 0);
     EXPECT_TRUE(std::isnan(back.Stack[2]));
     EXPECT_TRUE(std::isnan(back.Variables[0]));
-    // 17 digits of the largest finite value round up beyond it.
-    EXPECT_TRUE(std::isinf(back.Stat[1]));
+    EXPECT_TRUE(std::isfinite(back.Stat[1]));
+}
+
+TEST_F(StateFileTest, TheLargestValuesLoadBackFinite) {
+    // The nearest 17-digit text of the values at the very top of the range
+    // lies beyond the largest finite value; they are written as the largest
+    // 17-digit text below it instead.
+    const Real max = std::numeric_limits<Real>::max();
+    const Real top = 1.1897314953572317E+4932L; // the largest 17-digit value
+    const struct {
+        Real value;
+        const char* text;
+        Real back;
+    } cases[] = {
+        {max, "1.1897314953572317E+4932", top},
+        {-max, "-1.1897314953572317E+4932", -top},
+        {std::nextafter(max, Real(0)), "1.1897314953572317E+4932", top},
+        {top, "1.1897314953572317E+4932", top},
+        {1.1897314953572316E+4932L, "1.1897314953572316E+4932", 1.1897314953572316E+4932L},
+        {1E+4932L, "1E+4932", 1E+4932L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CalcState s = Load();
+        s.Stack[0] = c.value;
+        s.Variables[0] = c.value;
+        SaveState(&s);
+        std::string f = File();
+        EXPECT_NE(f.find(std::string("Stack[0]=") + c.text + "\n"), std::string::npos) << f;
+        EXPECT_NE(f.find(std::string("a =") + c.text + "\n"), std::string::npos) << f;
+        CalcState back = Load();
+        EXPECT_EQ(back.Stack[0], c.back);
+        EXPECT_EQ(back.Variables[0], c.back);
+    }
+}
+
+TEST_F(StateFileTest, AByteOrderMarkBeforeTheFirstSection) {
+    Put("\xEF\xBB\xBF[Display Buffer]\nDisplay= 42\n[Keystroke Buffer]\nLast Key=sum\n");
+    CalcState s = Load();
+    EXPECT_STREQ(s.Display, " 42");
+    SaveState(&s);
+    std::string f = File();
+    EXPECT_EQ(f.find("[Display Buffer]"), f.rfind("[Display Buffer]")) << "one section: " << f;
+    EXPECT_EQ(Load().Display, std::string(" 42"));
 }
 
 TEST_F(StateFileTest, TheLastKeyTextIsSavedAsItWasLoaded) {

@@ -1,0 +1,129 @@
+#include "tools/drive/report.h"
+
+#include "calc/format_text.h"
+#include "calc/vexilo.h"
+#include "platform/ansi.h"
+#include "platform/clipboard.h"
+#include "platform/screen.h"
+#include "platform/window_object.h"
+#include "platform/winhelp.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Text(const std::string& ansi) {
+    return AnsiToUtf8(ansi);
+}
+
+std::string FieldText(HWND w, int id) {
+    HWND c = w ? GetDlgItem(w, id) : nullptr;
+    return c ? c->text : std::string();
+}
+
+// Registers go out as texts with 21 significant digits, so that no digit of
+// the 64-bit significand is lost.
+Json Number(Real v) {
+    char buf[64];
+    FormatReal(buf, sizeof buf, "%.21LG", v);
+    return Text(buf);
+}
+
+template <typename T, typename F> Json Array(const T* v, int n, F f) {
+    Json a = Json::array();
+    for (int i = 0; i < n; ++i)
+        a.push_back(f(v[i]));
+    return a;
+}
+
+// Compact JSON text.
+std::string ReportText(const Json& value) {
+    std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // The library writes backspace and form feed as \b and \f; the reports
+    // have always written them as \u0008 and \u000c.
+    std::string out;
+    out.reserve(dumped.size());
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        char c = dumped[i];
+        if (c == '\\' && i + 1 < dumped.size()) {
+            char e = dumped[++i];
+            if (e == 'b')
+                out += "\\u0008";
+            else if (e == 'f')
+                out += "\\u000c";
+            else
+                (out += c) += e;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ReportString(const std::string& ansi) {
+    return ReportText(Text(ansi));
+}
+
+std::string StateReport() {
+    HWND m = MainWindow();
+    Json o = Json::object();
+    static const std::pair<const char*, int> fields[] = {
+        {"display", 304}, {"lastkey", 309}, {"base", 307},    {"angle", 308}, {"mode", 310},
+        {"flags", 312},   {"name", 311},    {"pstatus", 313}, {"prompt", 315}};
+    for (const auto& [name, id] : fields)
+        o[name] = Text(FieldText(m, id));
+    static const char* regs[] = {"x", "y", "z", "t", "lastx"};
+    for (int i = 0; i < 5; ++i)
+        o[regs[i]] = Number(State.Stack[i]);
+    o["vars"] = Array(State.Variables, kVariables, Number);
+    o["stat"] = Array(State.Stat, kStatSums, Number);
+    auto integer = [](Word w) { return Json(w); };
+    o["status"] = Array(State.Status, kStatusWords, integer);
+    o["pflags"] = Array(State.ProgramFlags, kProgramFlags, integer);
+    HWND front = FrontWindow();
+    if (front && front->modal && front->dialogTemplate)
+        o["dialog"] = front->dialogTemplate->id;
+    else
+        o["dialog"] = nullptr;
+    std::string clip;
+    o["clipboard"] = ClipboardCurrentText(clip) ? Text(clip) : Json(nullptr);
+    HWND paste = m ? GetDlgItem(m, 83) : nullptr;
+    o["paste"] = paste && paste->enabled;
+    HMENU menu = m ? GetMenu(m) : nullptr;
+    o["pasteitem"] = menu && GetMenuState(menu, 83, MF_BYCOMMAND) == MF_ENABLED;
+    const HelpViewerState& help = HelpViewer();
+    if (help.open)
+        o["help"] = {{"file", Text(help.file)},
+                     {"page", Text(help.page)},
+                     {"search", help.searching ? Text(help.search) : Json(nullptr)}};
+    else
+        o["help"] = nullptr;
+    o["beeps"] = BeepCount();
+    return ReportText(o);
+}
+
+std::string ControlReport(HWND c) {
+    Json o = Json::object();
+    o["id"] = c->id;
+    o["text"] = Text(c->text);
+    o["enabled"] = c->enabled;
+    o["visible"] = c->visible;
+    bool button = c->kind == ControlKind::PushButton || c->kind == ControlKind::CheckBox ||
+                  c->kind == ControlKind::RadioButton;
+    o["checked"] = button ? Json(c->check == BST_CHECKED) : Json(nullptr);
+    if (c->kind == ControlKind::ListBox) {
+        Json items = Json::array();
+        for (const std::string& item : c->items)
+            items.push_back(Text(item));
+        o["items"] = items;
+        o["selected"] = c->selected;
+    } else {
+        o["items"] = nullptr;
+        o["selected"] = nullptr;
+    }
+    return ReportText(o);
+}

@@ -1,0 +1,59 @@
+#include "tools/drive/script.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+std::string ScriptLine::Rest() const {
+    std::size_t p = text.find(verb) + verb.size();
+    if (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
+        ++p;
+    return text.substr(p);
+}
+
+ScriptLine ParseScriptLine(const std::string& text, int number) {
+    ScriptLine line;
+    line.text = text;
+    line.number = number;
+    std::istringstream in(text);
+    in >> line.verb;
+    for (std::string a; in >> a;)
+        line.args.push_back(a);
+    return line;
+}
+
+const ScriptLine* ScriptReader::Peek() {
+    while (!ahead_ && !ended_) {
+        std::string line;
+        if (!std::getline(in_, line)) {
+            ended_ = true;
+            break;
+        }
+        ++lineNo_;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::size_t p = line.find_first_not_of(" \t");
+        if (p == std::string::npos || line[p] == '#')
+            continue;
+        ahead_ = ParseScriptLine(line.substr(p), lineNo_);
+    }
+    return ahead_ ? &*ahead_ : nullptr;
+}
+
+void ScriptReader::Error(int line, const std::string& reason) {
+    std::cerr << "error: " << line << ": " << reason << "\n";
+    ++errors_;
+}
+
+bool ParseScriptNumber(const std::string& s, long& out) {
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 0);
+    if (*end || errno)
+        return false;
+    out = v;
+    return true;
+}
