@@ -101,6 +101,13 @@ void Mnemonic(HWND dlg, int vk) {
 
 void Tab(HWND dlg, HWND focus, bool previous) {
     std::size_t from = focus ? IndexOf(dlg, focus) : dlg->children.size();
+    // From a radio button the way leads out of its group, whichever of its
+    // buttons has the focus.
+    if (focus && focus->kind == ControlKind::RadioButton) {
+        auto [first, last] = winsys::GroupOf(focus);
+        if (last > first)
+            from = previous ? first : last - 1;
+    }
     if (HWND next = Next(dlg, 0, dlg->children.size(), from, previous, IsTabStop))
         winsys::DialogSetFocus(CheckedOfGroup(next));
 }

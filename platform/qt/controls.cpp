@@ -53,6 +53,10 @@ class ButtonView : public QPushButton, public ControlView {
         case WindowChange::Pushed:
             setDown(hwnd_->pushed);
             break;
+        case WindowChange::Focus:
+            // The push button with the focus is the one Enter presses.
+            setDefault(DefaultPushButton(hwnd_->parent) == hwnd_);
+            break;
         default:
             ControlView::Mirror(what);
         }
@@ -293,7 +297,7 @@ class EditView : public QLineEdit, public ControlView {
   public:
     EditView(InputSink* sink, HWND hwnd, QWidget* parent)
         : QLineEdit(parent), ControlView(sink, hwnd) {
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(Qt::ClickFocus); // the text cursor goes where the click is
         setFrame((hwnd->style & WS_BORDER) != 0);
         DWORD s = hwnd->style;
         setAlignment((s & ES_RIGHT)    ? Qt::AlignRight
@@ -313,7 +317,6 @@ class EditView : public QLineEdit, public ControlView {
         });
     }
     QWidget* Widget() override { return this; }
-    bool TakesFocus() const override { return true; }
     bool KeepsKey(const QKeyEvent& e) const override {
         switch (e.key()) {
         case Qt::Key_Return:
@@ -350,6 +353,14 @@ class EditView : public QLineEdit, public ControlView {
             ControlView::Mirror(what);
         }
     }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QLineEdit::mousePressEvent(e);
+        // The click gives the box the window system's focus too.
+        if (hwnd_ && GetFocus() != hwnd_)
+            sink_->Click(hwnd_);
+    }
 };
 
 // A list box: the person's click selects an entry through the window system
@@ -358,7 +369,7 @@ class ListView : public QListWidget, public ControlView {
   public:
     ListView(InputSink* sink, HWND hwnd, QWidget* parent)
         : QListWidget(parent), ControlView(sink, hwnd) {
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(Qt::NoFocus);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy((hwnd->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                               : Qt::ScrollBarAlwaysOff);
@@ -369,8 +380,6 @@ class ListView : public QListWidget, public ControlView {
         viewport()->installEventFilter(this);
     }
     QWidget* Widget() override { return this; }
-    bool TakesFocus() const override { return true; }
-    bool KeepsKey(const QKeyEvent& e) const override { return Target(e.key()) != kNoTarget; }
     void Mirror(WindowChange what) override {
         switch (what) {
         case WindowChange::ListItems:
@@ -404,14 +413,14 @@ class ListView : public QListWidget, public ControlView {
             auto* me = static_cast<QMouseEvent*>(ev);
             if (!(me->buttons() & Qt::LeftButton))
                 return ev->type() != QEvent::MouseMove;
-            if (ev->type() != QEvent::MouseMove)
-                setFocus(Qt::MouseFocusReason);
             QModelIndex index = indexAt(me->position().toPoint());
             // A click is a choice also on the entry already selected; a drag
             // over the entries chooses each one it reaches.
             bool press = ev->type() != QEvent::MouseMove;
             if (index.isValid() && hwnd_ && (press || index.row() != hwnd_->selected))
                 sink_->Select(hwnd_, index.row());
+            else if (hwnd_ && press && GetFocus() != hwnd_)
+                sink_->Click(hwnd_); // a click beside the entries takes the focus
             return true;
         }
         case QEvent::MouseButtonRelease:
@@ -419,51 +428,6 @@ class ListView : public QListWidget, public ControlView {
         default:
             return QListWidget::eventFilter(obj, ev);
         }
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        int target = Target(e->key());
-        if (target == kNoTarget || !hwnd_) {
-            e->ignore();
-            return;
-        }
-        if (target != hwnd_->selected)
-            sink_->Select(hwnd_, target);
-    }
-
-  private:
-    static constexpr int kNoTarget = -2;
-
-    // The entry a navigation key moves the selection to.
-    int Target(int key) const {
-        if (!hwnd_ || hwnd_->items.empty())
-            return kNoTarget;
-        int n = static_cast<int>(hwnd_->items.size());
-        int cur = hwnd_->selected;
-        int page = std::max(1, viewport()->height() / std::max(1, sizeHintForRow(0)) - 1);
-        int t;
-        switch (key) {
-        case Qt::Key_Up:
-            t = cur < 0 ? 0 : cur - 1;
-            break;
-        case Qt::Key_Down:
-            t = cur + 1;
-            break;
-        case Qt::Key_PageUp:
-            t = cur - page;
-            break;
-        case Qt::Key_PageDown:
-            t = cur + page;
-            break;
-        case Qt::Key_Home:
-            t = 0;
-            break;
-        case Qt::Key_End:
-            t = n - 1;
-            break;
-        default:
-            return kNoTarget;
-        }
-        return std::clamp(t, 0, n - 1);
     }
 };
 

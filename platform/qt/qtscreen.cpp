@@ -148,7 +148,8 @@ void QtScreen::WindowDestroyed(HWND hwnd) {
 
 void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
     if (auto it = tops_.find(hwnd); it != tops_.end()) {
-        it->second->Mirror(what);
+        if (what != WindowChange::Focus || GetFocus() == hwnd)
+            it->second->Mirror(what);
         return;
     }
     auto c = controls_.find(hwnd);
@@ -159,14 +160,17 @@ void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
         view->Mirror(what);
         return;
     }
-    if (view->TakesFocus()) {
+    // The control that has the window system's focus has Qt's; a dialog's
+    // push buttons learn which of them Enter presses now.
+    if (GetFocus() == hwnd) {
         QWidget* w = view->Widget();
         if (w->window()->isVisible() && !w->window()->isActiveWindow())
             w->window()->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
-    } else if (auto top = tops_.find(hwnd->parent); top != tops_.end()) {
-        top->second->TakeFocus();
     }
+    if (auto top = tops_.find(hwnd->parent); top != tops_.end())
+        for (ControlView* sibling : top->second->Controls())
+            sibling->Mirror(WindowChange::Focus);
 }
 
 void QtScreen::DeleteClosedWindows() {
@@ -289,10 +293,9 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     // Holding a key repeats its key-down only: it stays pushed until released.
     if (release && event->isAutoRepeat())
         return true;
-    // The edit or list box that has the focus keeps its own keys (also when
-    // it passes them on to its parents unused).
-    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget());
-        view && view->TakesFocus() && view->KeepsKey(*event))
+    // The edit box that has the focus keeps its typing (also when it passes
+    // keys on to its parents unused).
+    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget()); view && view->KeepsKey(*event))
         return false;
     WindowsKey key = TranslateQtKey(*event);
     bool repeat = event->isAutoRepeat();
