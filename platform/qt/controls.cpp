@@ -1,10 +1,12 @@
 #include "platform/qt/controls.h"
 
+#include "platform/accessibility.h"
 #include "platform/qt/accessible_names.h"
 #include "platform/qt/icon_file.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,8 +49,7 @@ class ButtonView : public QPushButton, public ControlView {
     void Mirror(WindowChange what) override {
         switch (what) {
         case WindowChange::Text:
-            SetButtonText(this, hwnd_);
-            setAccessibleName(ButtonAccessibleName(text()));
+            SetButtonText(this, hwnd_); // its accessible name follows (accessibility.h)
             break;
         case WindowChange::Pushed:
             setDown(hwnd_->pushed);
@@ -195,12 +196,7 @@ class StaticView : public QLabel, public ControlView {
     QWidget* Widget() override { return this; }
     void Mirror(WindowChange what) override {
         if (what == WindowChange::Text) {
-            setText(FromAnsi(hwnd_->text));
-            // The name follows the text; only a text that reads otherwise
-            // (a mnemonic, a symbol) gets a name of its own.
-            QString plain = (flags_ & Qt::TextShowMnemonic) ? StripMnemonic(text()) : text();
-            QString readable = LabelAccessibleName(plain);
-            setAccessibleName(readable != text() ? readable : QString());
+            MirrorText();
             return;
         }
         ControlView::Mirror(what);
@@ -215,7 +211,43 @@ class StaticView : public QLabel, public ControlView {
     }
 
   private:
+    // Screen readers hear one event per change: the label's text sends its
+    // name change itself only while the label has no name of its own.
+    void MirrorText() {
+        const QString text = FromAnsi(hwnd_->text);
+        AccessibleDescription described;
+        if (DescribeForScreenReader(hwnd_, &described) && described.readOnlyText) {
+            // A read-only text keeps its name; its value changes.
+            SetNameOnce(FromAnsi(described.name));
+            setText(text);
+            const QString value = FromAnsi(described.value);
+            if (value != value_) {
+                QAccessibleTextUpdateEvent event(this, 0, value_, value);
+                value_ = value;
+                QAccessible::updateAccessibility(&event);
+            }
+            return;
+        }
+        // The name follows the text; only a text that reads otherwise (a
+        // mnemonic, a symbol) gets a name of its own.
+        const QString plain = (flags_ & Qt::TextShowMnemonic) ? StripMnemonic(text) : text;
+        const QString readable = LabelAccessibleName(plain);
+        const QString name = readable != text ? readable : QString();
+        if (name.isEmpty()) {
+            setText(text);
+            SetNameOnce(name);
+        } else {
+            SetNameOnce(name);
+            setText(text);
+        }
+    }
+    void SetNameOnce(const QString& name) {
+        if (accessibleName() != name)
+            setAccessibleName(name);
+    }
+
     int flags_;
+    QString value_; // the value screen readers heard last, for a read-only text
 };
 
 // Black, gray and white frames and rectangles. With the 3-D look a black

@@ -1,6 +1,7 @@
 #include "platform/qt/qtscreen.h"
 
 #include "platform/ctl3d.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/desktop_start.h"
 #include "platform/qt/file_dialog.h"
@@ -65,6 +66,7 @@ void DeleteLaterObjects() {
 } // namespace
 
 QtScreen::QtScreen() : clipboard_([this] { Delivered(); }) {
+    InstallAccessibility();
     QApplication::setStyle(new LookStyle);
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
