@@ -2,8 +2,20 @@
 
 #include "calc/keyboard.h"
 #include "calc/vexilo.h"
+#include "dialogs/dialogs.h"
+#include "platform/screen.h"
 
 namespace {
+
+// The dialogs without a caption whose first group box is only one part of
+// them; every other dialog is named by its caption or first group box.
+const struct {
+    DLGPROC procedure;
+    const char* name;
+} kDialogNames[] = {
+    {CONVERTDLGPROC, "Convert"},
+    {STATISTICSDLGPROC, "Statistics"},
+};
 
 // The code that a key gives in the base, nothing awaited.
 int CodeOfKey(int vk, Word base, bool shift) {
@@ -45,6 +57,15 @@ bool DescribeMainWindowControl(HWND control, AccessibleDescription* description)
     HWND main = MainWindow();
     if (!main || GetParent(control) != main)
         return false;
+    if (control == FrontWindow() && MainItems.DialogProc) {
+        // The modal dialog the main window shows.
+        for (const auto& d : kDialogNames)
+            if (MainItems.DialogProc == d.procedure) {
+                description->name = d.name;
+                return true;
+            }
+        return false;
+    }
     const int id = GetDlgCtrlID(control);
     if (id == IDC_DISPLAY) {
         char text[kDisplaySize + 1] = {};

@@ -1,7 +1,8 @@
 // What screen readers are told about the main window: the display line is a
 // read-only text named "display" whose value is the number as a person
 // reads it, and each keypad button's shortcut is the keyboard key that
-// presses it.
+// presses it. A dialog without a caption whose first group box does not name
+// it (Convert, Statistics) is named here.
 #pragma once
 
 #include "calc/state.h"

@@ -9,7 +9,8 @@
 #include <string>
 
 struct AccessibleDescription {
-    // The control's name; empty: its text, read as it stands.
+    // The control's (or dialog's) name; empty: its text, read as it stands
+    // (a dialog without a caption: its first group box's).
     std::string name;
     // A read-only text (a display line) whose value is `value`, rather than
     // a label whose name is its text.

@@ -28,6 +28,8 @@ class WindowAccessible : public QAccessibleWidget {
             return QAccessibleWidget::text(t);
         if (!h->text.empty())
             return FromAnsi(h->text);
+        if (AccessibleDescription d; DescribeForScreenReader(h, &d) && !d.name.empty())
+            return FromAnsi(d.name);
         for (HWND c : h->children)
             if (IsWindow(c) && c->kind == ControlKind::GroupBox && !c->text.empty())
                 return StripMnemonic(FromAnsi(c->text));

@@ -3,8 +3,8 @@
 // a plain area, a radio button for a check box (the window system checks
 // the buttons of a group, not Qt) and a group box for an area. Here:
 //  - a top-level window is a frame, and a dialog (owned, a child, or modal)
-//    a dialog, named by its caption or, where it has none, by its first
-//    group box (the Base dialog is "Base Mode");
+//    a dialog, named by its caption or, where it has none, by the program
+//    or else by its first group box (the Base dialog is "Base Mode");
 //  - push buttons, check boxes and radio buttons have their roles, states
 //    and press action, and as shortcut the keyboard key that presses them:
 //    the program's (platform/accessibility.h), else the mnemonic with Alt;
