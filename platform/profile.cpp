@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/ansi.h"
+#include "platform/write_all.h"
 
 #include <cerrno>
 #include <climits>
@@ -292,17 +293,8 @@ bool WriteLines(int fd, const ProfileFile& f) {
     if (f.mark)
         buffer = kMark;
     auto flush = [&] {
-        const char* p = buffer.data();
-        std::size_t left = buffer.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        if (!WriteAllBytes(fd, buffer.data(), buffer.size()))
+            return false;
         buffer.clear();
         return true;
     };

@@ -2,6 +2,8 @@
 // its dialog library.
 #pragma once
 
+#include "tests/script_suite.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -29,9 +31,17 @@ class TempTree {
     std::filesystem::path path_;
 };
 
-// Runs the driver with the script (in --dialogs mode, or as the installer)
-// and the extra arguments, with HOME = tree/home and XDG_DATA_HOME =
-// tree/data. "$TMP" in the script and the arguments becomes the tree.
+// "$TMP", which stands for the tree in the scripts and the arguments.
+scriptsuite::Names NamesFor(const TempTree& tree);
+
+// The command line that runs the driver (in --dialogs mode, or as the
+// installer) with the extra arguments, with HOME = tree/home and
+// XDG_DATA_HOME = tree/data.
+std::string DriverCommand(bool dialogs, const TempTree& tree,
+                          const std::vector<std::string>& args = {});
+
+// Runs the driver with the script; "$TMP" in the script and the arguments
+// becomes the tree.
 DriverRun RunDriver(const std::string& script, bool dialogs, const TempTree& tree,
                     const std::vector<std::string>& args = {});
 

@@ -4,27 +4,11 @@
 #include "platform/screen.h"
 #include "platform/window_object.h"
 #include "tools/drive/report.h"
-
-#include <iostream>
-#include <sstream>
+#include "tools/script/json_report.h"
 
 namespace {
 
-bool ParseMessage(const std::string& s, long& out) {
-    if (s.rfind("WM_USER", 0) == 0) {
-        std::string rest = s.substr(7);
-        long n = 0;
-        if (rest.empty()) {
-            out = WM_USER;
-            return true;
-        }
-        if (rest[0] != '+' || !ParseScriptNumber(rest.substr(1), n))
-            return false;
-        out = WM_USER + n;
-        return true;
-    }
-    return ParseScriptNumber(s, out);
-}
+const ScriptMessageName kMessages[] = {{"WM_USER", WM_USER, true}};
 
 // The key (and Shift) that types a character on a US keyboard.
 bool KeyOf(char ch, int& vk, bool& shift) {
@@ -72,92 +56,14 @@ constexpr int kShiftScan = 0x2A; // the left Shift key
 
 } // namespace
 
-bool Driver::Wait() {
+bool Driver::Gone() {
     if (!started_ && MainWindow())
         started_ = true;
-    if (started_ && !MainWindow())
-        return false; // the main window is gone: no more input
-    if (pending_) {
-        Pending p = std::move(*pending_);
-        pending_.reset();
-        if (Execute(p.command))
-            return true;
-    }
-    for (;;) {
-        const ScriptLine* next = script_.Peek();
-        if (!next)
-            return false;
-        ScriptLine line = *next;
-        TakeLine();
-        if (line.verb == "during") {
-            // No program runs: the command is delivered now.
-            std::optional<Pending> p = ParseDuring(line);
-            if (p && Execute(p->command))
-                return true;
-            continue;
-        }
-        if (Execute(line))
-            return true;
-        if (started_ && !MainWindow())
-            return false;
-    }
-}
-
-void Driver::Look() {
-    if (!pending_) {
-        const ScriptLine* next = script_.Peek();
-        // At the end of the script nothing more is read: the next looks end
-        // at once too.
-        ahead_ = next && next->verb == "during" ? Ahead::During : Ahead::Other;
-        if (ahead_ != Ahead::During)
-            return;
-        if (!started_ && MainWindow())
-            started_ = true;
-        if (started_ && !MainWindow())
-            return;
-        ScriptLine line = *next;
-        TakeLine();
-        pending_ = ParseDuring(line);
-        if (!pending_)
-            return;
-    }
-    if (--pending_->count <= 0) {
-        Pending p = std::move(*pending_);
-        pending_.reset();
-        Execute(p.command);
-    }
-}
-
-std::optional<Driver::Pending> Driver::ParseDuring(const ScriptLine& line) {
-    std::istringstream in(line.text);
-    std::string verb, n;
-    in >> verb >> n;
-    long count = 0;
-    if (!ParseScriptNumber(n, count) || count < 1) {
-        Error(line.number, "during needs a count of 1 or more");
-        return std::nullopt;
-    }
-    std::string rest;
-    std::getline(in, rest);
-    std::size_t p = rest.find_first_not_of(" \t");
-    if (p == std::string::npos) {
-        Error(line.number, "during needs a command");
-        return std::nullopt;
-    }
-    return Pending{count, ParseScriptLine(rest.substr(p), line.number)};
+    return started_ && !MainWindow();
 }
 
 HWND Driver::Control(int line, const std::string& idText) {
-    long id = 0;
-    if (!ParseScriptNumber(idText, id)) {
-        Error(line, "a control number was expected");
-        return nullptr;
-    }
-    HWND front = FrontWindow();
-    HWND c = front ? GetDlgItem(front, static_cast<int>(id)) : nullptr;
-    if (!c)
-        Error(line, "no control " + idText + " in the window in front");
-    return c;
+    return ControlOf(FrontWindow(), line, idText, "the window in front");
 }
 
 void Driver::KeyHalf(int vk, int scan, bool shift, bool release) {
@@ -225,14 +131,14 @@ bool Driver::Execute(const ScriptLine& line) {
     if (verb == "print") {
         if (!args.empty())
             return Error(no, "print takes no arguments"), false;
-        std::cout << StateReport() << std::endl;
+        PrintReport(StateReport());
         return false;
     }
     if (verb == "control") {
         if (args.size() != 1)
             return Error(no, "control needs one control number"), false;
         if (HWND c = Control(no, args[0]))
-            std::cout << ControlReport(c) << std::endl;
+            PrintReport(ControlReport(c));
         return false;
     }
     if (verb == "click") {
@@ -268,8 +174,8 @@ bool Driver::Execute(const ScriptLine& line) {
         return Type(line);
     if (verb == "send") {
         long msg = 0, wp = 0, lp = 0;
-        if (args.size() != 3 || !ParseMessage(args[0], msg) || !ParseScriptNumber(args[1], wp) ||
-            !ParseScriptNumber(args[2], lp))
+        if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
+            !ParseScriptNumber(args[1], wp) || !ParseScriptNumber(args[2], lp))
             return Error(no, "send needs a message, wParam and lParam"), false;
         if (main)
             SendMessage(main, static_cast<UINT>(msg), static_cast<WPARAM>(wp),
@@ -300,8 +206,6 @@ bool Driver::Execute(const ScriptLine& line) {
             input_.CloseByButton(main);
         return true;
     }
-    if (verb == "during")
-        return Error(no, "during cannot be nested"), false;
     Error(no, "unknown command '" + verb + "'");
     return false;
 }

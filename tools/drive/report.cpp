@@ -2,21 +2,14 @@
 
 #include "calc/format_text.h"
 #include "calc/vexilo.h"
-#include "platform/ansi.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
 #include "platform/window_object.h"
 #include "platform/winhelp.h"
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json Text(const std::string& ansi) {
-    return AnsiToUtf8(ansi);
-}
+using Json = ReportJson;
 
 std::string FieldText(HWND w, int id) {
     HWND c = w ? GetDlgItem(w, id) : nullptr;
@@ -28,7 +21,7 @@ std::string FieldText(HWND w, int id) {
 Json Number(Real v) {
     char buf[64];
     FormatReal(buf, sizeof buf, "%.21LG", v);
-    return Text(buf);
+    return ReportText(buf);
 }
 
 template <typename T, typename F> Json Array(const T* v, int n, F f) {
@@ -38,44 +31,16 @@ template <typename T, typename F> Json Array(const T* v, int n, F f) {
     return a;
 }
 
-// Compact JSON text.
-std::string ReportText(const Json& value) {
-    std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    // The library writes backspace and form feed as \b and \f; the reports
-    // have always written them as \u0008 and \u000c.
-    std::string out;
-    out.reserve(dumped.size());
-    for (std::size_t i = 0; i < dumped.size(); ++i) {
-        char c = dumped[i];
-        if (c == '\\' && i + 1 < dumped.size()) {
-            char e = dumped[++i];
-            if (e == 'b')
-                out += "\\u0008";
-            else if (e == 'f')
-                out += "\\u000c";
-            else
-                (out += c) += e;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
-std::string ReportString(const std::string& ansi) {
-    return ReportText(Text(ansi));
-}
-
-std::string StateReport() {
+ReportJson StateReport() {
     HWND m = MainWindow();
     Json o = Json::object();
     static const std::pair<const char*, int> fields[] = {
         {"display", 304}, {"lastkey", 309}, {"base", 307},    {"angle", 308}, {"mode", 310},
         {"flags", 312},   {"name", 311},    {"pstatus", 313}, {"prompt", 315}};
     for (const auto& [name, id] : fields)
-        o[name] = Text(FieldText(m, id));
+        o[name] = ReportText(FieldText(m, id));
     static const char* regs[] = {"x", "y", "z", "t", "lastx"};
     for (int i = 0; i < 5; ++i)
         o[regs[i]] = Number(State.Stack[i]);
@@ -96,26 +61,26 @@ std::string StateReport() {
     else
         o["focus"] = nullptr;
     std::string clip;
-    o["clipboard"] = ClipboardCurrentText(clip) ? Text(clip) : Json(nullptr);
+    o["clipboard"] = ClipboardCurrentText(clip) ? ReportText(clip) : Json(nullptr);
     HWND paste = m ? GetDlgItem(m, 83) : nullptr;
     o["paste"] = paste && paste->enabled;
     HMENU menu = m ? GetMenu(m) : nullptr;
     o["pasteitem"] = menu && GetMenuState(menu, 83, MF_BYCOMMAND) == MF_ENABLED;
     const HelpViewerState& help = HelpViewer();
     if (help.open)
-        o["help"] = {{"file", Text(help.file)},
-                     {"page", Text(help.page)},
-                     {"search", help.searching ? Text(help.search) : Json(nullptr)}};
+        o["help"] = {{"file", ReportText(help.file)},
+                     {"page", ReportText(help.page)},
+                     {"search", help.searching ? ReportText(help.search) : Json(nullptr)}};
     else
         o["help"] = nullptr;
     o["beeps"] = BeepCount();
-    return ReportText(o);
+    return o;
 }
 
-std::string ControlReport(HWND c) {
+ReportJson ControlReport(HWND c) {
     Json o = Json::object();
     o["id"] = c->id;
-    o["text"] = Text(c->text);
+    o["text"] = ReportText(c->text);
     o["enabled"] = c->enabled;
     o["visible"] = c->visible;
     bool button = c->kind == ControlKind::PushButton || c->kind == ControlKind::CheckBox ||
@@ -126,12 +91,12 @@ std::string ControlReport(HWND c) {
     if (c->kind == ControlKind::ListBox) {
         Json items = Json::array();
         for (const std::string& item : c->items)
-            items.push_back(Text(item));
+            items.push_back(ReportText(item));
         o["items"] = items;
         o["selected"] = c->selected;
     } else {
         o["items"] = nullptr;
         o["selected"] = nullptr;
     }
-    return ReportText(o);
+    return o;
 }

@@ -19,10 +19,13 @@
 // every page has a title, that every link to a page of the help names a
 // page of the project, and that every "#anchor" of such a link is an id in
 // its page; a fault stops the build with the file and the reason.
-#include <cstdio>
+#include "tools/codegen/cpp_literal.h"
+#include "tools/codegen/replace_file.h"
+
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -52,28 +55,6 @@ std::string Decode(std::string s) {
         for (std::size_t p; (p = s.find(e.first)) != std::string::npos;)
             s.replace(p, std::string(e.first).size(), e.second);
     return s;
-}
-
-// A C++ string literal of the bytes, cut into lines.
-std::string Literal(const std::string &s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '\n') {
-            out += "\\n\"\n    \"";
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '?') {
-            out += "\\?"; // no trigraphs
-        } else if (c < 0x20 || c >= 0x7F) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\%03o", c);
-            out += b;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 bool ReadFile(const std::string &path, std::string &text) {
@@ -201,20 +182,18 @@ int main(int argc, char **argv) {
     out << "// Written by vexilo-helpc from " << project << ". Do not edit.\n";
     out << "#include \"platform/winhelp.h\"\n\nnamespace {\n\n";
     for (std::size_t i = 0; i < pages.size(); ++i)
-        out << "const char kPage" << i << "[] =\n    " << Literal(pages[i].html) << ";\n\n";
+        out << "const char kPage" << i << "[] =\n    " << CppStringLiteral(pages[i].html, true) << ";\n\n";
     out << "const HelpPage kPages[] = {\n";
     for (std::size_t i = 0; i < pages.size(); ++i)
-        out << "    {" << Literal(pages[i].name) << ", " << Literal(pages[i].title) << ", "
-            << Literal(pages[i].keywords) << ", " << pages[i].context << ", kPage" << i << "},\n";
+        out << "    {" << CppStringLiteral(pages[i].name) << ", " << CppStringLiteral(pages[i].title) << ", "
+            << CppStringLiteral(pages[i].keywords) << ", " << pages[i].context << ", kPage" << i << "},\n";
     out << "};\n\n} // namespace\n\n";
     out << "extern const HelpBook " << symbol << ";\n";
-    out << "const HelpBook " << symbol << " = {" << Literal(options["FILE"]) << ", "
-        << Literal(options["TITLE"]) << ", " << Literal(options["CONTENTS"])
+    out << "const HelpBook " << symbol << " = {" << CppStringLiteral(options["FILE"]) << ", "
+        << CppStringLiteral(options["TITLE"]) << ", " << CppStringLiteral(options["CONTENTS"])
         << ", kPages, sizeof kPages / sizeof kPages[0]};\n";
 
-    std::ofstream o(outPath, std::ios::binary);
-    o << out.str();
-    if (!o)
-        return Fail(outPath, "cannot write the output");
+    if (std::optional<std::string> failed = ReplaceFile(outPath, out.str()))
+        return Fail(*failed, "cannot write the output");
     return 0;
 }

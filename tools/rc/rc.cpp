@@ -11,13 +11,16 @@
 // STRINGTABLE, ICON and BITMAP files, DESCRIPTION "text", and #define NAME
 // NUMBER. Comments are // and /* */. Style expressions combine names and
 // numbers with | and NOT.
+#include "tools/codegen/cpp_literal.h"
+#include "tools/codegen/replace_file.h"
+
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -346,29 +349,12 @@ public:
     }
 
 private:
-    static std::string Str(const std::string& s) {
-        std::string o = "\"";
-        for (unsigned char c : s) {
-            if (c == '"' || c == '\\') {
-                o += '\\';
-                o += static_cast<char>(c);
-            } else if (c < 0x20 || c >= 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\%03o", c);
-                o += buf;
-            } else {
-                o += static_cast<char>(c);
-            }
-        }
-        return o + "\"";
-    }
+    static std::string Str(const std::string& s) { return CppStringLiteral(s); }
 
     static void EmitBinaries(std::ostream& out, const char* kind, const std::vector<Binary>& bins) {
         for (auto& b : bins) {
-            out << "const unsigned char k" << kind << "Data" << b.id << "[] = {";
-            for (std::size_t i = 0; i < b.bytes.size(); ++i)
-                out << (i % 24 == 0 ? "\n    " : "") << static_cast<int>(b.bytes[i]) << ",";
-            out << "\n};\n";
+            out << "const unsigned char k" << kind << "Data" << b.id
+                << "[] = " << CppByteArray(b.bytes) << ";\n";
         }
         out << "const BinaryResource k" << kind << "s[] = {\n";
         for (auto& b : bins)
@@ -711,14 +697,7 @@ int main(int argc, char** argv) {
     p.Parse();
     std::ostringstream out;
     p.Emit(out, argv[3], argv[4]);
-    std::string tmp = std::string(argv[2]) + ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary);
-        o << out.str();
-        if (!o)
-            Fail(tmp, "cannot write");
-    }
-    if (std::rename(tmp.c_str(), argv[2]) != 0)
-        Fail(argv[2], "cannot write");
+    if (std::optional<std::string> failed = ReplaceFile(argv[2], out.str()))
+        Fail(*failed, "cannot write");
     return 0;
 }

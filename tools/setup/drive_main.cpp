@@ -48,17 +48,14 @@
 #include "platform/resources.h"
 #include "platform/setupkit.h"
 #include "platform/window_object.h"
+#include "tools/script/json_report.h"
+#include "tools/script/script_driver.h"
 #include "tools/setup/destination.h"
 #include "tools/setup/installer.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,83 +65,22 @@ namespace {
 
 constexpr int kScriptErrorStatus = 4;
 
-class Driver {
-  public:
-    explicit Driver(bool dialogMode) : dialogMode_(dialogMode) {}
+const ScriptMessageName kMessages[] = {
+    {"WM_COMMAND", WM_COMMAND},
+    {"WM_INITDIALOG", WM_INITDIALOG},
+    {"WM_ACTIVATE", WM_ACTIVATE},
+};
 
-    int errors = 0;
+class Driver : public ScriptDriver {
+  public:
+    explicit Driver(bool dialogMode)
+        : ScriptDriver(std::cin, During::Off), dialogMode_(dialogMode) {}
+
     std::optional<std::uintmax_t> freeSpace; // nullopt: the real figure
 
-    // Runs what is left of the script once nothing waits for input any more
-    // (print and control still show the state).
-    void Drain() {
-        while (Deliver(true)) {
-        }
-    }
-
-    // The input source of the in-memory screen: runs commands until one
-    // gives the window system input to act on.
-    bool Deliver(bool wait) {
-        if (!wait)
-            return true;
-        for (;;) {
-            std::string line;
-            if (!std::getline(std::cin, line))
-                return false;
-            ++lineNo_;
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            std::size_t p = line.find_first_not_of(" \t");
-            if (p == std::string::npos || line[p] == '#')
-                continue;
-            int reactivations = setupkit::ReactivationCount();
-            bool frame = setupkit::FrameWindow() != nullptr;
-            if (Execute(line.substr(p)))
-                return true;
-            // A command that acted at once and woke the script, or took the
-            // frame away, ends the wait: an empty message lets it see that.
-            if (setupkit::ReactivationCount() != reactivations ||
-                (frame && !setupkit::FrameWindow())) {
-                PostMessage(nullptr, WM_NULL, 0, 0);
-                return true;
-            }
-        }
-    }
-
   private:
-    void Error(const std::string& reason) {
-        std::cerr << "error: " << lineNo_ << ": " << reason << "\n";
-        ++errors;
-    }
-
-    static bool ParseNumber(const std::string& s, long& out) {
-        if (s.empty())
-            return false;
-        errno = 0;
-        char* end = nullptr;
-        long v = std::strtol(s.c_str(), &end, 0);
-        if (*end || errno)
-            return false;
-        out = v;
-        return true;
-    }
-
-    static bool ParseMessage(const std::string& s, long& out) {
-        static const std::pair<const char*, UINT> names[] = {
-            {"WM_COMMAND", WM_COMMAND},
-            {"WM_INITDIALOG", WM_INITDIALOG},
-            {"WM_ACTIVATE", WM_ACTIVATE},
-        };
-        for (auto& n : names)
-            if (s == n.first) {
-                out = static_cast<long>(n.second);
-                return true;
-            }
-        return ParseNumber(s, out);
-    }
-
     // A TEXT argument: a JSON string, or the text as it is.
-    bool ParseText(const std::string& s, std::string& out) {
+    static bool ParseText(const std::string& s, std::string& out) {
         if (s.empty() || s[0] != '"') {
             out = Utf8ToAnsi(s);
             return true;
@@ -156,91 +92,75 @@ class Driver {
         return true;
     }
 
-    static std::string Json(const std::string& ansi) {
-        return nlohmann::json(AnsiToUtf8(ansi)).dump();
-    }
-
     HWND Front() { return setupkit::DialogInFront(); }
 
+    // "error: LINE: REASON" for the command that runs.
+    void Error(const std::string& reason) { ScriptDriver::Error(line_, reason); }
+
     HWND Control(const std::string& idText) {
-        long id = 0;
-        if (!ParseNumber(idText, id)) {
-            Error("a control number was expected");
-            return nullptr;
-        }
-        HWND front = Front();
-        HWND c = front ? GetDlgItem(front, static_cast<int>(id)) : nullptr;
-        if (!c)
-            Error("no control " + idText + " in the dialog in front");
-        return c;
+        return ControlOf(Front(), line_, idText, "the dialog in front");
     }
 
     void Print() {
-        std::string o = "{";
-        HWND frame = setupkit::FrameWindow();
-        o += std::string("\"frame\":") + (frame ? "true" : "false");
+        ReportJson o = ReportJson::object();
+        o["frame"] = setupkit::FrameWindow() != nullptr;
         std::vector<setupkit::ShownDialog> shown = setupkit::ShownDialogs();
-        o += ",\"dialog\":" + (shown.empty() ? "null" : std::to_string(shown.back().templateId));
-        o += ",\"dialogs\":[";
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            o += (i ? "," : "") + std::to_string(shown[i].templateId);
-        o += "]";
+        o["dialog"] = shown.empty() ? ReportJson(nullptr) : ReportJson(shown.back().templateId);
+        ReportJson dialogs = ReportJson::array();
+        for (const setupkit::ShownDialog& d : shown)
+            dialogs.push_back(d.templateId);
+        o["dialogs"] = dialogs;
         HWND front = Front();
-        o += ",\"caption\":" + (front ? Json(front->text) : std::string("null"));
+        o["caption"] = front ? ReportText(front->text) : ReportJson(nullptr);
         HWND focus = GetFocus();
-        o += ",\"focus\":" + (focus && front && GetParent(focus) == front
-                                  ? std::to_string(GetDlgCtrlID(focus))
-                                  : std::string("null"));
-        o += ",\"symbols\":{";
-        bool first = true;
-        for (auto& [name, value] : setupkit::Symbols()) {
-            o += (first ? "" : ",") + Json(name) + ":" + Json(value);
-            first = false;
-        }
-        o += "}";
-        o += ",\"reactivations\":" + std::to_string(setupkit::ReactivationCount());
-        o += ",\"help\":" + std::to_string(setupkit::HelpRequestCount());
+        o["focus"] = focus && front && GetParent(focus) == front ? ReportJson(GetDlgCtrlID(focus))
+                                                                 : ReportJson(nullptr);
+        ReportJson symbols = ReportJson::object();
+        for (auto& [name, value] : setupkit::Symbols())
+            symbols[AnsiToUtf8(name)] = ReportText(value);
+        o["symbols"] = symbols;
+        o["reactivations"] = setupkit::ReactivationCount();
+        o["help"] = setupkit::HelpRequestCount();
         HWND help = setupkit::HelpDialog();
-        o += ",\"helpdialog\":" + (help ? Json(help->text) : std::string("null"));
-        o += ",\"result\":" + (result_ ? std::to_string(*result_) : std::string("null"));
-        o += ",\"beeps\":" + std::to_string(BeepCount()) + "}";
-        std::cout << o << std::endl;
+        o["helpdialog"] = help ? ReportText(help->text) : ReportJson(nullptr);
+        o["result"] = result_ ? ReportJson(*result_) : ReportJson(nullptr);
+        o["beeps"] = BeepCount();
+        PrintReport(o);
     }
 
     void PrintControl(HWND c) {
-        std::string o = "{\"id\":" + std::to_string(c->id) + ",\"text\":" + Json(c->text);
-        o += std::string(",\"visible\":") + (c->visible ? "true" : "false");
-        o += std::string(",\"enabled\":") + (c->enabled ? "true" : "false");
-        o += std::string(",\"focus\":") + (GetFocus() == c ? "true" : "false");
-        o += std::string(",\"pushed\":") + (c->pushed ? "true" : "false");
-        if (c->kind == ControlKind::Edit)
-            o += ",\"selection\":[" + std::to_string(c->selStart) + "," +
-                 std::to_string(c->selEnd) + "],\"limit\":" + std::to_string(c->limit);
-        else
-            o += ",\"selection\":null,\"limit\":null";
-        std::cout << o << "}" << std::endl;
+        ReportJson o = {
+            {"id", c->id},           {"text", ReportText(c->text)}, {"visible", c->visible},
+            {"enabled", c->enabled}, {"focus", GetFocus() == c},    {"pushed", c->pushed}};
+        if (c->kind == ControlKind::Edit) {
+            o["selection"] = {c->selStart, c->selEnd};
+            o["limit"] = c->limit;
+        } else {
+            o["selection"] = nullptr;
+            o["limit"] = nullptr;
+        }
+        PrintReport(o);
     }
 
     // The resources of the library: a template as data, an icon's images, a
-    // bitmap's size.
+    // bitmap's size. Their keys come in the order of their names.
     void PrintTemplate(const DialogTemplate& t) {
-        nlohmann::json items = nlohmann::json::array();
+        ReportJson items = ReportJson::array();
         for (std::size_t i = 0; i < t.itemCount; ++i) {
             const DialogItemTemplate& it = t.items[i];
             items.push_back({{"class", it.className},
                              {"id", it.id},
-                             {"text", AnsiToUtf8(it.text ? it.text : "")},
+                             {"rect", {it.x, it.y, it.cx, it.cy}},
                              {"style", it.style},
-                             {"rect", {it.x, it.y, it.cx, it.cy}}});
+                             {"text", ReportText(it.text ? it.text : "")}});
         }
-        nlohmann::json j = {{"id", t.id},
-                            {"caption", AnsiToUtf8(t.caption ? t.caption : "")},
-                            {"style", t.style},
-                            {"rect", {t.x, t.y, t.cx, t.cy}},
-                            {"font", t.fontName ? t.fontName : ""},
-                            {"fontSize", t.fontSize},
-                            {"items", items}};
-        std::cout << j.dump() << std::endl;
+        PrintReport({{"caption", ReportText(t.caption ? t.caption : "")},
+                     {"font", t.fontName ? t.fontName : ""},
+                     {"fontSize", t.fontSize},
+                     {"id", t.id},
+                     {"items", items},
+                     {"rect", {t.x, t.y, t.cx, t.cy}},
+                     {"style", t.style}});
     }
 
     static unsigned Word(const unsigned char* p) { return p[0] | (p[1] << 8u); }
@@ -250,29 +170,29 @@ class Driver {
 
     // An icon file's directory: each image's width, height, colours and bits.
     void PrintIcon(const BinaryResource& r) {
-        nlohmann::json images = nlohmann::json::array();
+        ReportJson images = ReportJson::array();
         unsigned count = r.size >= 6 ? Word(r.data + 4) : 0;
         for (unsigned i = 0; i < count && 6 + 16 * (i + 1) <= r.size; ++i) {
             const unsigned char* e = r.data + 6 + 16 * i;
             images.push_back({e[0] ? e[0] : 256, e[1] ? e[1] : 256, e[2], Word(e + 6)});
         }
-        std::cout << nlohmann::json({{"id", r.id}, {"images", images}}).dump() << std::endl;
+        PrintReport({{"id", r.id}, {"images", images}});
     }
 
     // A bitmap file's size and colour depth.
     void PrintBitmap(const BinaryResource& r) {
-        nlohmann::json j = {{"id", r.id}};
-        if (r.size >= 30 && r.data[0] == 'B' && r.data[1] == 'M') {
-            j["width"] = Long(r.data + 18);
-            j["height"] = Long(r.data + 22);
-            j["bits"] = Word(r.data + 28);
-        }
-        std::cout << j.dump() << std::endl;
+        if (r.size >= 30 && r.data[0] == 'B' && r.data[1] == 'M')
+            PrintReport({{"bits", Word(r.data + 28)},
+                         {"height", Long(r.data + 22)},
+                         {"id", r.id},
+                         {"width", Long(r.data + 18)}});
+        else
+            PrintReport({{"id", r.id}});
     }
 
     bool Resource(const std::string& verb, const std::vector<std::string>& args) {
         long id = 0;
-        if (args.size() != 1 || !ParseNumber(args[0], id))
+        if (args.size() != 1 || !ParseScriptNumber(args[0], id))
             return Error(verb + " needs a resource number"), false;
         HINSTANCE lib = setupkit::DialogLibrary();
         int n = static_cast<int>(id);
@@ -296,7 +216,7 @@ class Driver {
             module = FindModule(SetupDriveResources.moduleName);
             n = n.substr(7);
         }
-        return ParseNumber(n, id);
+        return ParseScriptNumber(n, id);
     }
 
     bool Show(const std::vector<std::string>& args) {
@@ -305,7 +225,7 @@ class Driver {
         if (!dialogMode_)
             return Error("show works with --dialogs only"), false;
         if ((args.size() != 2 && args.size() != 4) || !ParseTemplate(args[0], id, module) ||
-            (args.size() == 4 && (args[2] != "help" || !ParseNumber(args[3], help))))
+            (args.size() == 4 && (args[2] != "help" || !ParseScriptNumber(args[3], help))))
             return Error("show needs a template, a procedure and optionally help TEMPLATE"), false;
         if (!setupkit::StartDialog(static_cast<int>(id), args[1].c_str(), static_cast<int>(help),
                                    module))
@@ -316,8 +236,8 @@ class Driver {
     // Sends or calls a message; the result is kept for print.
     bool Message(const std::string& verb, const std::vector<std::string>& args) {
         long msg = 0, wp = 0, lp = 0;
-        if (args.size() != 3 || !ParseMessage(args[0], msg) || !ParseNumber(args[1], wp) ||
-            !ParseNumber(args[2], lp))
+        if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
+            !ParseScriptNumber(args[1], wp) || !ParseScriptNumber(args[2], lp))
             return Error(verb + " needs a message, wParam and lParam"), false;
         std::vector<setupkit::ShownDialog> shown = setupkit::ShownDialogs();
         if (shown.empty())
@@ -333,29 +253,26 @@ class Driver {
         return false;
     }
 
+    bool Execute(const ScriptLine& line) override {
+        line_ = line.number;
+        int reactivations = setupkit::ReactivationCount();
+        bool frame = setupkit::FrameWindow() != nullptr;
+        if (Command(line))
+            return true;
+        // A command that acted at once and woke the script, or took the
+        // frame away, ends the wait: an empty message lets it see that.
+        if (setupkit::ReactivationCount() != reactivations || (frame && !setupkit::FrameWindow())) {
+            PostMessage(nullptr, WM_NULL, 0, 0);
+            return true;
+        }
+        return false;
+    }
+
     // Runs one command. Returns true when it gave the window system input to
     // act on (so the wait is over), false when it acted at once or only looked.
-    bool Execute(const std::string& text) {
-        std::istringstream in(text);
-        std::string verb;
-        in >> verb;
-        std::vector<std::string> args;
-        for (std::string a; in >> a;)
-            args.push_back(a);
-        // The text after the first `skip` arguments.
-        auto rest = [&](int skip) {
-            std::size_t p = text.find(verb) + verb.size();
-            for (int i = 0; i <= skip; ++i) {
-                p = text.find_first_not_of(" \t", p);
-                if (p == std::string::npos)
-                    return std::string();
-                if (i < skip)
-                    p = text.find_first_of(" \t", p);
-                if (p == std::string::npos)
-                    return std::string();
-            }
-            return text.substr(p);
-        };
+    bool Command(const ScriptLine& line) {
+        const std::string& verb = line.verb;
+        const std::vector<std::string>& args = line.args;
 
         if (verb == "print") {
             if (!args.empty())
@@ -377,20 +294,20 @@ class Driver {
         if (verb == "pop") {
             long n = 1;
             if (args.size() > 1 ||
-                (args.size() == 1 && args[0] != "all" && !ParseNumber(args[0], n)))
+                (args.size() == 1 && args[0] != "all" && !ParseScriptNumber(args[0], n)))
                 return Error("pop needs a count or all"), false;
             setupkit::PopDialogs(args.size() == 1 && args[0] == "all" ? -1 : static_cast<int>(n));
             return false;
         }
         if (verb == "symbol") {
             std::string value;
-            if (args.empty() || !ParseText(rest(1), value))
+            if (args.empty() || !ParseText(line.After(1), value))
                 return Error("symbol needs a name and a text"), false;
             setupkit::SetSymbol(args[0], value);
             return false;
         }
         if (verb == "list") {
-            nlohmann::json j = nlohmann::json::parse(rest(1), nullptr, false);
+            nlohmann::json j = nlohmann::json::parse(line.After(1), nullptr, false);
             bool ok = !args.empty() && j.is_array();
             std::vector<std::string> items;
             for (auto& e : j)
@@ -424,14 +341,16 @@ class Driver {
             ClickControl(c);
             return true;
         }
-        if (verb == "key") {
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
             long vk = 0;
             int modifier = 0;
-            if (args.size() == 2 && (args[1] == "shift" || args[1] == "alt"))
+            if (verb == "key" && args.size() == 2 && (args[1] == "shift" || args[1] == "alt"))
                 modifier = args[1] == "shift" ? VK_SHIFT : VK_MENU;
-            if (args.size() != (modifier ? 2u : 1u) || !ParseNumber(args[0], vk) || vk < 0 ||
+            if (args.size() != (modifier ? 2u : 1u) || !ParseScriptNumber(args[0], vk) || vk < 0 ||
                 vk > 255)
-                return Error("key needs a key code and may name shift or alt"), false;
+                return Error(verb + " needs a key code" +
+                             (verb == "key" ? " and may name shift or alt" : "")),
+                       false;
             HWND target = GetFocus() ? GetFocus() : Front();
             if (!target)
                 return Error("no window takes the key"), false;
@@ -442,32 +361,21 @@ class Driver {
                     data |= (1L << 30) | (1L << 31);
                 PostMessage(target, msg, static_cast<WPARAM>(code), data);
             };
-            if (modifier)
-                post(WM_KEYDOWN, modifier);
-            post(WM_KEYDOWN, static_cast<int>(vk));
-            post(WM_KEYUP, static_cast<int>(vk));
-            if (modifier)
-                post(WM_KEYUP, modifier);
-            return true;
-        }
-        if (verb == "keydown" || verb == "keyup") {
-            long vk = 0;
-            if (args.size() != 1 || !ParseNumber(args[0], vk) || vk < 0 || vk > 255)
-                return Error(verb + " needs a key code"), false;
-            HWND target = GetFocus() ? GetFocus() : Front();
-            if (!target)
-                return Error("no window takes the key"), false;
-            LPARAM data =
-                1 | (static_cast<LPARAM>(MapVirtualKeyToScan(static_cast<UINT>(vk))) << 16);
-            if (verb == "keyup")
-                data |= (1L << 30) | (1L << 31);
-            PostMessage(target, verb == "keyup" ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk),
-                        data);
+            if (verb != "keyup") {
+                if (modifier)
+                    post(WM_KEYDOWN, modifier);
+                post(WM_KEYDOWN, static_cast<int>(vk));
+            }
+            if (verb != "keydown") {
+                post(WM_KEYUP, static_cast<int>(vk));
+                if (modifier)
+                    post(WM_KEYUP, modifier);
+            }
             return true;
         }
         if (verb == "type") {
             std::string value;
-            if (args.empty() || !ParseText(rest(1), value))
+            if (args.empty() || !ParseText(line.After(1), value))
                 return Error("type needs an edit box and a text"), false;
             if (HWND c = Control(args[0]))
                 TypeIntoEdit(c, value);
@@ -475,7 +383,8 @@ class Driver {
         }
         if (verb == "select") {
             long s = 0, e = 0;
-            if (args.size() != 3 || !ParseNumber(args[1], s) || !ParseNumber(args[2], e))
+            if (args.size() != 3 || !ParseScriptNumber(args[1], s) ||
+                !ParseScriptNumber(args[2], e))
                 return Error("select needs an edit box, a start and an end"), false;
             if (HWND c = Control(args[0])) {
                 SetFocus(c);
@@ -510,7 +419,8 @@ class Driver {
         }
         if (verb == "freespace") {
             long n = 0;
-            if (args.size() != 1 || (args[0] != "real" && (!ParseNumber(args[0], n) || n < 0)))
+            if (args.size() != 1 ||
+                (args[0] != "real" && (!ParseScriptNumber(args[0], n) || n < 0)))
                 return Error("freespace needs a byte count or real"), false;
             if (args[0] == "real")
                 freeSpace.reset();
@@ -523,7 +433,7 @@ class Driver {
     }
 
     bool dialogMode_;
-    int lineNo_ = 0;
+    int line_ = 0; // the line of the command that runs
     std::optional<long> result_;
 };
 
@@ -577,5 +487,5 @@ int main(int argc, char** argv) {
     }
     driver.Drain();
     SetScreen(nullptr);
-    return driver.errors ? kScriptErrorStatus : status;
+    return driver.Errors() ? kScriptErrorStatus : status;
 }

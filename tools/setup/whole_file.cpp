@@ -1,5 +1,7 @@
 #include "tools/setup/whole_file.h"
 
+#include "platform/write_all.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,19 +17,6 @@ namespace {
 
 std::string Reason(const fs::path& path, int err) {
     return path.string() + ": " + std::strerror(err);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Copies the bytes of source into fd.
@@ -50,7 +39,7 @@ bool CopyInto(int fd, const fs::path& source, int& err) {
         }
         if (n == 0)
             break;
-        if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(n))) {
+        if (!WriteAllBytes(fd, buffer.data(), static_cast<std::size_t>(n))) {
             err = errno ? errno : EIO;
             ok = false;
             break;
@@ -128,7 +117,7 @@ bool WholeFiles::AddCopy(const fs::path& source, const fs::path& target, fs::per
 bool WholeFiles::AddText(const std::string& text, const fs::path& target, fs::perms perms,
                          std::string& error) {
     return Add(target, perms, error, [&](int fd, int& err) {
-        if (WriteAll(fd, text.data(), text.size()))
+        if (WriteAllBytes(fd, text.data(), text.size()))
             return true;
         err = errno ? errno : EIO;
         return false;

@@ -1,7 +1,8 @@
-#include "tools/drive/script.h"
+#include "tools/script/script_reader.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -9,6 +10,20 @@ std::string ScriptLine::Rest() const {
     std::size_t p = text.find(verb) + verb.size();
     if (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
         ++p;
+    return text.substr(p);
+}
+
+std::string ScriptLine::After(int skip) const {
+    std::size_t p = text.find(verb) + verb.size();
+    for (int i = 0; i <= skip; ++i) {
+        p = text.find_first_not_of(" \t", p);
+        if (p == std::string::npos)
+            return std::string();
+        if (i < skip)
+            p = text.find_first_of(" \t", p);
+        if (p == std::string::npos)
+            return std::string();
+    }
     return text.substr(p);
 }
 
@@ -56,4 +71,22 @@ bool ParseScriptNumber(const std::string& s, long& out) {
         return false;
     out = v;
     return true;
+}
+
+bool ParseScriptMessage(const std::string& s, std::span<const ScriptMessageName> names, long& out) {
+    for (const ScriptMessageName& n : names) {
+        std::size_t length = std::strlen(n.name);
+        if (s.compare(0, length, n.name) != 0)
+            continue;
+        if (s.size() == length) {
+            out = static_cast<long>(n.message);
+            return true;
+        }
+        long offset = 0;
+        if (n.offsets && s[length] == '+' && ParseScriptNumber(s.substr(length + 1), offset)) {
+            out = static_cast<long>(n.message) + offset;
+            return true;
+        }
+    }
+    return ParseScriptNumber(s, out);
 }
