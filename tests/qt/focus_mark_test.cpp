@@ -7,6 +7,7 @@
 #include "qt_fixture.h"
 
 #include <QImage>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace qttest;
 
@@ -105,3 +106,30 @@ TEST_F(FocusMarkTest, FocusedControlShowsTheDottedRectangleInBothLooks) {
 }
 
 } // namespace
+
+TEST_F(FocusMarkTest, ClickOnTheBackgroundOrATextLeavesTheFocusWhereItIs) {
+    HWND main = CreateMainWindow(VexiloInstance(), nullptr);
+    HWND base = CreateDialogParam(VexiloInstance(), 1400, main, BASEDLGPROC, ID_DECIMAL);
+    ASSERT_NE(base, nullptr);
+    ShowWindow(base, SW_SHOW);
+    QApplication::processEvents();
+    QWidget* decimal = Control(base, 207);
+    ASSERT_TRUE(decimal->hasFocus());
+    TopWindow* top = screen->TopOf(base);
+    // As the desktop hands clicks in: below the group box, beside OK (the
+    // dialog's background), and on the group box's title.
+    const QPoint places[] = {top->Client()->mapTo(top, QPoint(2, top->Client()->height() - 2)),
+                             Control(base, 501)->mapTo(top, QPoint(10, 2))};
+    ulong time = 1000;
+    for (QPoint at : places)
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QWindowSystemInterface::handleMouseEvent(
+                top->windowHandle(), time += 500, QPointF(at), QPointF(top->mapToGlobal(at)),
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                type);
+            QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+        }
+    Pump();
+    EXPECT_TRUE(decimal->hasFocus());
+    EXPECT_EQ(GetFocus(), GetDlgItem(base, 207));
+}
