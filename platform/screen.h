@@ -32,7 +32,7 @@ enum class WindowChange {
     ListSelection,
     EditSelection,
     Menu,
-    Focus,
+    Focus, // the window got or lost the keyboard focus (GetFocus says which)
 };
 
 class Screen {
