@@ -77,9 +77,10 @@ class Screen {
     }
 
     // The help viewer (platform/winhelp.h) shows page of the registered help
-    // file; with search given, its search is open with that key filled in.
-    // CloseHelp closes the help window. The in-memory screen shows nothing.
-    virtual void ShowHelp(const std::string& file, const std::string& page,
+    // file for owner (the window that asked, or nullptr); with search given,
+    // its search is open with that key filled in. CloseHelp closes the help
+    // window. The in-memory screen shows nothing.
+    virtual void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                           const std::string* search) {}
     virtual void CloseHelp() {}
 };

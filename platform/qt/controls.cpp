@@ -251,7 +251,8 @@ class StaticView : public QLabel, public ControlView {
 };
 
 // Black, gray and white frames and rectangles. With the 3-D look a black
-// frame is drawn sunken and a black rectangle in the shadow colour.
+// frame is drawn sunken and a black rectangle in the shadow colour; black
+// is the window-frame colour of the look's colours.
 class FrameView : public QWidget, public ControlView {
   public:
     FrameView(InputSink* sink, HWND hwnd, QWidget* parent)
@@ -266,7 +267,7 @@ class FrameView : public QWidget, public ControlView {
         DWORD type = hwnd_ ? hwnd_->style & SS_TYPEMASK : SS_BLACKFRAME;
         bool threeD = HasThreeDLook(this);
         const QPalette& pal = palette();
-        QColor color = Qt::black;
+        QColor color = OutlineColour(pal);
         if (type == SS_GRAYFRAME || type == SS_GRAYRECT)
             color = pal.color(QPalette::Dark);
         else if (type == SS_WHITEFRAME || type == SS_WHITERECT)
@@ -274,19 +275,13 @@ class FrameView : public QWidget, public ControlView {
         else if (threeD)
             color = pal.color(QPalette::Dark);
         bool rect = type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT;
-        QRect r = this->rect();
         if (rect) {
-            p.fillRect(r, color);
+            QBrush fill(color);
+            DrawFrame(&p, this->rect(), {}, &fill);
         } else if (threeD && type == SS_BLACKFRAME) {
-            p.setPen(pal.color(QPalette::Dark));
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(pal.color(QPalette::Light));
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
+            DrawFrame(&p, this->rect(), {{pal.color(QPalette::Dark), pal.color(QPalette::Light)}});
         } else {
-            p.setPen(color);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            DrawFrame(&p, this->rect(), {{color, color}});
         }
     }
 };

@@ -6,7 +6,11 @@
 // position, so that the keys the calculator corrects by scan code (the "/",
 // "8", "-", "=" and "." positions) work on any layout. The numeric keypad
 // gives VK_NUMPAD0 to VK_NUMPAD9 and the keypad operators with Num Lock, and
-// the navigation keys without it.
+// the navigation keys without it; its decimal key (a point or a comma by
+// the layout) gives VK_DECIMAL.
+//
+// Where the locale writes numbers with a decimal comma, the comma key is
+// that decimal key: a person there types 1,5 for one and a half.
 #pragma once
 
 #include "platform/win.h"
@@ -16,6 +20,7 @@
 #include <QtGlobal>
 
 class QKeyEvent;
+class QLocale;
 
 struct WindowsKey {
     int vk = 0;            // 0: the key has no virtual-key code (nothing is posted)
@@ -26,8 +31,13 @@ struct WindowsKey {
 // The virtual-key code and scan code of a key. nativeScanCode is the
 // platform's key code (an X11/Wayland key code: the evdev code plus 8), or 0
 // when the platform gives none; the scan code then comes from the US layout.
-WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
-WindowsKey TranslateQtKey(const QKeyEvent& event);
+// decimalComma: the locale's decimal separator is a comma.
+WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                          bool decimalComma = false);
+WindowsKey TranslateQtKey(const QKeyEvent& event, bool decimalComma = false);
+
+// Whether the locale's decimal separator is a comma.
+bool HasDecimalComma(const QLocale& locale);
 
 // The PC scan code of an X11/Wayland key code (0 when it has none).
 int PcScanCode(quint32 nativeScanCode, bool* extended);

@@ -270,17 +270,14 @@ void TopWindow::paintEvent(QPaintEvent* event) {
     if (fw == 0)
         return QWidget::paintEvent(event);
     QPainter p(this);
-    QRect r = rect();
-    p.setPen(Qt::black);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QPalette& pal = palette();
+    const QColor outline = OutlineColour(pal);
     if (fw > 1) {
-        QRect band = r.adjusted(1, 1, -2, -2);
-        p.fillRect(r.adjusted(1, 1, -1, -1), palette().button());
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(band.topLeft(), band.topRight());
-        p.drawLine(band.topLeft(), band.bottomLeft());
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(band.bottomLeft(), band.bottomRight());
-        p.drawLine(band.topRight(), band.bottomRight());
+        QBrush face = pal.button();
+        DrawFrame(&p, rect(),
+                  {{outline, outline}, {pal.color(QPalette::Light), pal.color(QPalette::Dark)}},
+                  &face);
+    } else {
+        DrawFrame(&p, rect(), {{outline, outline}});
     }
 }
