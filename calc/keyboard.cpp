@@ -135,11 +135,15 @@ void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const int vk = static_cast<int>(wParam & 0xFF);
     if (State.Status[S_MENUSKIP] == 1) {
         State.Status[S_MENUSKIP] = 0;
-        // A key released after its press went to the menu: nothing of it
-        // may act later.
-        if (msg == WM_KEYUP)
+        // The skip is for the release of a key whose press went to the menu
+        // (the Enter or the letter that chose an item): nothing of it may act
+        // later. A key pressed after the menu closed (a choice made with the
+        // mouse) is the person's next key and is taken as usual; dropping its
+        // press would lose the key, since only a press taken here acts.
+        if (msg == WM_KEYUP) {
             ForgetPress(hwnd, vk);
-        return;
+            return;
+        }
     }
     if (msg == WM_KEYDOWN) {
         KeyDown(hwnd, vk, wParam, lParam);

@@ -5,6 +5,7 @@
 #include "calc/format.h"
 #include "calc/fpu.h"
 #include "calc/keyboard.h"
+#include "calc/screen_reader.h"
 #include "dialogs/dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/ctl3d.h"
@@ -49,6 +50,8 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
         RegisterClass(&wc);
     }
 
+    // Screen readers hear the display as a number and each key's keyboard key.
+    SetAccessibleDescriber(DescribeMainWindowControl);
     g_mainWindow = CreateDialog(instance, IDD_MAIN, nullptr, nullptr);
     return g_mainWindow;
 }

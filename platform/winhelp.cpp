@@ -93,7 +93,7 @@ void Show(HWND owner, const HelpBook *book, const std::string &page, const std::
         g_viewer.users.insert(owner);
     if (Screen* s = GetScreen()) {
         winsys::ScreenTurn turn;
-        s->ShowHelp(g_viewer.file, page, search);
+        s->ShowHelp(owner, g_viewer.file, page, search);
     }
 }
 

@@ -15,9 +15,16 @@ packages=(
   # The calculator on a Wayland compositor without X: Qt's Wayland platform
   # and a headless compositor to start it on.
   qt6-wayland weston
+  # A session bus for the tests of the desktop's colour scheme, where a
+  # stand-in for the settings portal answers on a bus of their own.
+  dbus-daemon
   # The setup scripts also run under valgrind; the installer's desktop entry
   # is launched through GLib's loader (gio, in libglib2.0-bin).
   valgrind libglib2.0-bin
+  # The screen-reader test reads the program's accessibility tree through
+  # AT-SPI, on a session bus (dbus-daemon, above) and accessibility bus of
+  # its own.
+  at-spi2-core python3-dbus
   # The layout check of the C++ sources (scripts/check-format.sh), with the
   # clang-format of the repository's .clang-format.
   clang-format-14

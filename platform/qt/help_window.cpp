@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kGap = 4;          // between the calculator's window and the help's
+constexpr int kLeastWidth = 560; // of the help window beside the calculator's
 
 // The page name of a link inside the help: "stack.html#lift" -> "stack".
 QString PageOf(const QUrl& url) {
@@ -58,6 +62,7 @@ class HelpWindow : public QWidget {
 
         auto* contentsButton = new QPushButton(tr("&Contents"), this);
         auto* searchButton = new QPushButton(tr("&Search"), this);
+        searchButton->setObjectName("helpSearchButton");
         back_ = new QPushButton(tr("&Back"), this);
         forward_ = new QPushButton(tr("&Forward"), this);
         auto* buttons = new QHBoxLayout;
@@ -84,6 +89,13 @@ class HelpWindow : public QWidget {
         searchLayout->addWidget(hits_);
         tabs_->addTab(contents_, tr("Contents"));
         tabs_->addTab(searchPane, tr("Search"));
+        // Titles are read whole: a long one wraps instead of being cut off.
+        for (QListWidget* list : {contents_, hits_}) {
+            list->setWordWrap(true);
+            list->setTextElideMode(Qt::ElideNone);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setResizeMode(QListView::Adjust);
+        }
 
         browser_ = new HelpBrowser(this);
         auto* split = new QSplitter(this);
@@ -96,6 +108,12 @@ class HelpWindow : public QWidget {
         layout->addLayout(buttons);
         layout->addWidget(split, 1);
 
+        // The search tab, chosen by its button, its tab or the keyboard,
+        // is for typing a word.
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+            if (index == kSearchTab)
+                key_->setFocus(Qt::OtherFocusReason);
+        });
         connect(contentsButton, &QPushButton::clicked, this, [this] {
             tabs_->setCurrentIndex(0);
             if (book_)
@@ -132,7 +150,8 @@ class HelpWindow : public QWidget {
         forward_->setEnabled(false);
     }
 
-    void Show(const HelpBook* book, const std::string& page, const std::string* search) {
+    void Show(QWidget* owner, const HelpBook* book, const std::string& page,
+              const std::string* search) {
         if (book != book_) {
             book_ = book;
             browser_->SetBook(book);
@@ -151,6 +170,8 @@ class HelpWindow : public QWidget {
             OpenSearch(QString::fromUtf8(search->c_str()));
         else
             tabs_->setCurrentIndex(0);
+        if (!isVisible() && owner)
+            PlaceBy(owner->window());
         show();
         raise();
         activateWindow();
@@ -170,6 +191,24 @@ class HelpWindow : public QWidget {
     }
 
   private:
+    static constexpr int kSearchTab = 1;
+
+    // Opens by owner's window, on its screen. The frame the desktop gives
+    // the help window is taken to be as wide as the owner's.
+    void PlaceBy(QWidget* owner) {
+        QScreen* screen = owner->screen();
+        if (!screen)
+            return;
+        setScreen(screen);
+        const QRect frame = owner->frameGeometry(), client = owner->geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        const QSize wanted = size().grownBy(margins);
+        QRect at = PlaceBeside(frame, wanted, kLeastWidth, screen->availableGeometry());
+        resize(at.size().shrunkBy(margins));
+        move(at.topLeft());
+    }
+
     void Go(const QString& page) {
         if (!book_ || page.isEmpty())
             return;
@@ -179,7 +218,7 @@ class HelpWindow : public QWidget {
     }
 
     void OpenSearch(const QString& key) {
-        tabs_->setCurrentIndex(1);
+        tabs_->setCurrentIndex(kSearchTab);
         key_->setText(key);
         FillHits();
         key_->setFocus();
@@ -212,13 +251,34 @@ QPointer<HelpWindow> g_window;
 
 } // namespace
 
-void ShowHelpWindow(const std::string& file, const std::string& page, const std::string* search) {
+void ShowHelpWindow(QWidget* owner, const std::string& file, const std::string& page,
+                    const std::string* search) {
     const HelpBook* book = FindHelpFile(file.c_str());
     if (!book)
         return;
     if (!g_window)
         g_window = new HelpWindow;
-    g_window->Show(book, page, search);
+    g_window->Show(owner, book, page, search);
+}
+
+QRect PlaceBeside(const QRect& owner, QSize size, int leastWidth, const QRect& available) {
+    size = size.boundedTo(available.size());
+    const int least = std::min(leastWidth, size.width());
+    // Level with the owner, moved up where the bottom would leave the screen.
+    const int top = std::clamp(owner.top(), available.top(),
+                               std::max(available.top(), available.bottom() + 1 - size.height()));
+    const int rightRoom = available.right() - (owner.right() + kGap);
+    if (rightRoom >= least)
+        return QRect(owner.right() + 1 + kGap, top, std::min(size.width(), rightRoom),
+                     size.height());
+    const int leftRoom = owner.left() - kGap - available.left();
+    if (leftRoom >= least) {
+        const int width = std::min(size.width(), leftRoom);
+        return QRect(owner.left() - kGap - width, top, width, size.height());
+    }
+    const int left = std::clamp(owner.center().x() - size.width() / 2, available.left(),
+                                std::max(available.left(), available.right() + 1 - size.width()));
+    return QRect(QPoint(left, top), size);
 }
 
 void CloseHelpWindow() {

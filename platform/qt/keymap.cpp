@@ -1,6 +1,8 @@
 #include "platform/qt/keymap.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
 
 #include <string_view>
 
@@ -11,6 +13,7 @@ constexpr int VK_LWIN = 0x5B;
 constexpr int VK_RWIN = 0x5C;
 constexpr int VK_APPS = 0x5D;
 constexpr int VK_OEM_102 = 0xE2;
+constexpr int kDecimalScan = 0x53; // the keypad's decimal key
 
 struct QtToVk {
     int qtKey;
@@ -76,8 +79,8 @@ constexpr KeypadKey kKeypadKeys[] = {
     {Qt::Key_Plus, VK_ADD, 0x4E, false},
     {Qt::Key_Minus, VK_SUBTRACT, 0x4A, false},
     {Qt::Key_Slash, VK_DIVIDE, 0x35, true},
-    {Qt::Key_Period, VK_DECIMAL, 0x53, false},
-    {Qt::Key_Comma, VK_DECIMAL, 0x53, false},
+    {Qt::Key_Period, VK_DECIMAL, kDecimalScan, false},
+    {Qt::Key_Comma, VK_DECIMAL, kDecimalScan, false},
     {Qt::Key_Enter, VK_RETURN, 0x1C, true},
     {Qt::Key_Insert, VK_INSERT, 0x52, false},
     {Qt::Key_Delete, VK_DELETE, 0x53, false},
@@ -365,6 +368,20 @@ bool UsKeyFor(int vk, int scan, UsKey& key) {
     return false;
 }
 
+QString KeyName(int vk, bool shift) {
+    UsKey key;
+    if (!UsKeyFor(vk, static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk))), key))
+        return QString();
+    const int qtKey = shift ? key.shiftedQtKey : key.qtKey;
+    if (qtKey == Qt::Key_Control)
+        return QStringLiteral("Ctrl");
+    // A key whose shifted character has a name of its own is named by it.
+    const bool namesShift = shift && key.shiftedQtKey == key.qtKey;
+    return QKeySequence(QKeyCombination(namesShift ? Qt::ShiftModifier : Qt::NoModifier,
+                                        static_cast<Qt::Key>(qtKey)))
+        .toString(QKeySequence::PortableText);
+}
+
 int PcScanCode(quint32 nativeScanCode, bool* extended) {
     *extended = false;
     if (nativeScanCode <= 8)
@@ -390,7 +407,8 @@ int PcScanCode(quint32 nativeScanCode, bool* extended) {
     return 0;
 }
 
-WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
+WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                          bool decimalComma) {
     WindowsKey key;
     bool nativeExtended = false;
     const int nativeScan = PcScanCode(nativeScanCode, &nativeExtended);
@@ -410,6 +428,11 @@ WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 na
         for (const auto& k : kKeypadKeys)
             if (k.qtKey == qtKey)
                 return finish(k.vk, k.scan, k.extended);
+    // The comma of a decimal-comma locale is the keypad's decimal key, scan
+    // code and all: wherever the layout puts the comma, no correction by
+    // position turns it into another key.
+    if (decimalComma && qtKey == Qt::Key_Comma)
+        return {VK_DECIMAL, kDecimalScan, false};
 
     for (const auto& k : kSpecialKeys)
         if (k.qtKey == qtKey) {
@@ -437,8 +460,12 @@ WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 na
     return finish(vk, static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk))), false);
 }
 
-WindowsKey TranslateQtKey(const QKeyEvent& event) {
-    return TranslateQtKey(event.key(), event.modifiers(), event.nativeScanCode());
+WindowsKey TranslateQtKey(const QKeyEvent& event, bool decimalComma) {
+    return TranslateQtKey(event.key(), event.modifiers(), event.nativeScanCode(), decimalComma);
+}
+
+bool HasDecimalComma(const QLocale& locale) {
+    return locale.decimalPoint() == QLatin1String(",");
 }
 
 LPARAM KeyData(const WindowsKey& key, bool release, bool repeat) {

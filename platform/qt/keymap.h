@@ -6,15 +6,21 @@
 // position, so that the keys the calculator corrects by scan code (the "/",
 // "8", "-", "=" and "." positions) work on any layout. The numeric keypad
 // gives VK_NUMPAD0 to VK_NUMPAD9 and the keypad operators with Num Lock, and
-// the navigation keys without it.
+// the navigation keys without it; its decimal key (a point or a comma by
+// the layout) gives VK_DECIMAL.
+//
+// Where the locale writes numbers with a decimal comma, the comma key is
+// that decimal key: a person there types 1,5 for one and a half.
 #pragma once
 
 #include "platform/win.h"
 
+#include <QString>
 #include <Qt>
 #include <QtGlobal>
 
 class QKeyEvent;
+class QLocale;
 
 struct WindowsKey {
     int vk = 0;            // 0: the key has no virtual-key code (nothing is posted)
@@ -25,8 +31,13 @@ struct WindowsKey {
 // The virtual-key code and scan code of a key. nativeScanCode is the
 // platform's key code (an X11/Wayland key code: the evdev code plus 8), or 0
 // when the platform gives none; the scan code then comes from the US layout.
-WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
-WindowsKey TranslateQtKey(const QKeyEvent& event);
+// decimalComma: the locale's decimal separator is a comma.
+WindowsKey TranslateQtKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                          bool decimalComma = false);
+WindowsKey TranslateQtKey(const QKeyEvent& event, bool decimalComma = false);
+
+// Whether the locale's decimal separator is a comma.
+bool HasDecimalComma(const QLocale& locale);
 
 // The PC scan code of an X11/Wayland key code (0 when it has none).
 int PcScanCode(quint32 nativeScanCode, bool* extended);
@@ -46,6 +57,11 @@ struct UsKey {
 // The key of a US keyboard whose translation (TranslateQtKey) gives the
 // virtual-key code vk and the scan code scan; false when no key does.
 bool UsKeyFor(int vk, int scan, UsKey& key);
+
+// The key of a US keyboard with virtual-key code vk, Shift held or not, as
+// a shortcut names it: "Q", "*" (Shift+8), "Shift+A", "Return", "Ctrl";
+// empty where the keyboard has no such key.
+QString KeyName(int vk, bool shift);
 
 // The key data (lParam) of WM_KEYDOWN and WM_KEYUP as Windows builds it: the
 // repeat count 1, the scan code in bits 16 to 23, the extended flag in bit 24,

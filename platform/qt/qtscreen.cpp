@@ -1,6 +1,8 @@
 #include "platform/qt/qtscreen.h"
 
 #include "platform/ctl3d.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/colour_scheme.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/desktop_start.h"
 #include "platform/qt/file_dialog.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -64,7 +67,9 @@ void DeleteLaterObjects() {
 
 } // namespace
 
-QtScreen::QtScreen() : clipboard_([this] { Delivered(); }) {
+QtScreen::QtScreen()
+    : clipboard_([this] { Delivered(); }), decimalComma_(HasDecimalComma(QLocale())) {
+    InstallAccessibility();
     QApplication::setStyle(new LookStyle);
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
@@ -100,11 +105,16 @@ QtScreen::~QtScreen() {
     closed_.clear();
     for (auto& top : all)
         delete top.data(); // an owner takes its owned windows with it
+    SetDarkLook(false);    // the colours of the next screen are its own
 }
 
 void QtScreen::WindowCreated(HWND hwnd) {
     if (!hwnd || tops_.count(hwnd))
         return;
+    if (colourScheme_ && !colourSchemeTaken_) {
+        colourSchemeTaken_ = true;
+        SetDarkColours(colourScheme_->PrefersDark());
+    }
     HWND ownerHwnd = hwnd->owner ? hwnd->owner : hwnd->parent;
     auto owner = tops_.find(ownerHwnd);
     auto* top =
@@ -148,7 +158,8 @@ void QtScreen::WindowDestroyed(HWND hwnd) {
 
 void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
     if (auto it = tops_.find(hwnd); it != tops_.end()) {
-        it->second->Mirror(what);
+        if (what != WindowChange::Focus || GetFocus() == hwnd)
+            it->second->Mirror(what);
         return;
     }
     auto c = controls_.find(hwnd);
@@ -159,14 +170,17 @@ void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
         view->Mirror(what);
         return;
     }
-    if (view->TakesFocus()) {
+    // The control that has the window system's focus has Qt's; a dialog's
+    // push buttons learn which of them Enter presses now.
+    if (GetFocus() == hwnd) {
         QWidget* w = view->Widget();
         if (w->window()->isVisible() && !w->window()->isActiveWindow())
             w->window()->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
-    } else if (auto top = tops_.find(hwnd->parent); top != tops_.end()) {
-        top->second->TakeFocus();
     }
+    if (auto top = tops_.find(hwnd->parent); top != tops_.end())
+        for (ControlView* sibling : top->second->Controls())
+            sibling->Mirror(WindowChange::Focus);
 }
 
 void QtScreen::DeleteClosedWindows() {
@@ -222,9 +236,13 @@ bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& pa
     return AskForFile(TopOf(owner), filter, path);
 }
 
-void QtScreen::ShowHelp(const std::string& file, const std::string& page,
+void QtScreen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
                         const std::string* search) {
-    ShowHelpWindow(file, page, search);
+    // The help opens by the window that asked for it (its top-level window).
+    HWND top = owner;
+    while (top && !TopOf(top) && top->parent)
+        top = top->parent;
+    ShowHelpWindow(TopOf(top), file, page, search);
 }
 
 void QtScreen::CloseHelp() {
@@ -270,6 +288,26 @@ void QtScreen::ImportClipboard() {
     clipboard_.Import();
 }
 
+void QtScreen::FollowDesktopColourScheme() {
+    if (colourScheme_)
+        return;
+    colourScheme_ =
+        std::make_unique<DesktopColourScheme>([this](bool dark) { SetDarkColours(dark); });
+    colourScheme_->Ask(SessionBusAddress());
+}
+
+void QtScreen::SetDarkColours(bool dark) {
+    if (dark == DarkLook())
+        return;
+    SetDarkLook(dark);
+    // As on Windows, every top-level window hears that the system colours
+    // changed.
+    for (auto& [hwnd, top] : tops_)
+        PostMessage(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+    if (!tops_.empty())
+        Delivered();
+}
+
 TopWindow* QtScreen::TopOf(HWND hwnd) const {
     auto it = tops_.find(hwnd);
     return it == tops_.end() ? nullptr : it->second;
@@ -289,12 +327,11 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     // Holding a key repeats its key-down only: it stays pushed until released.
     if (release && event->isAutoRepeat())
         return true;
-    // The edit or list box that has the focus keeps its own keys (also when
-    // it passes them on to its parents unused).
-    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget());
-        view && view->TakesFocus() && view->KeepsKey(*event))
+    // The edit box that has the focus keeps its typing (also when it passes
+    // keys on to its parents unused).
+    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget()); view && view->KeepsKey(*event))
         return false;
-    WindowsKey key = TranslateQtKey(*event);
+    WindowsKey key = TranslateQtKey(*event, decimalComma_);
     bool repeat = event->isAutoRepeat();
     if (key.vk != 0) {
         if (release) {
@@ -414,6 +451,9 @@ int RunOnQtScreen(int argc, char** argv, const DesktopIdentity& identity,
     return RunWithQtApplication(argc, argv, identity, [&] {
         QtScreen screen;
         SetScreen(&screen);
+        // The question to the desktop's portal goes out now; its answer is
+        // waited for when the first window is made.
+        screen.FollowDesktopColourScheme();
         // The text already on the desktop clipboard comes in once the
         // window is up.
         QTimer::singleShot(100, &screen, [&screen] { screen.ImportClipboard(); });

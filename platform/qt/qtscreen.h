@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,7 @@ int RunWithQtApplication(int argc, char** argv, const DesktopIdentity& identity,
                          const std::function<int()>& body);
 
 class ControlView;
+class DesktopColourScheme;
 class QKeyEvent;
 class QSocketNotifier;
 class QWidget;
@@ -59,7 +61,7 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void SetClipboardText(const std::string& text) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     // The help viewer's window (platform/qt/help_window.h).
-    void ShowHelp(const std::string& file, const std::string& page,
+    void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                   const std::string* search) override;
     void CloseHelp() override;
 
@@ -73,6 +75,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
 
     // Takes the text that the desktop clipboard held before the start.
     void ImportClipboard();
+    // Draws the windows in dark colours where the desktop asks for a dark
+    // colour scheme (platform/qt/colour_scheme.h), from the first window on
+    // and whenever the setting changes.
+    void FollowDesktopColourScheme();
 
     // The Qt window of a top-level window, the widget of a window or control
     // (nullptr for one the screen does not show).
@@ -83,6 +89,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the comma key is the decimal key (platform/qt/keymap.h): as
+    // the locale says, unless set.
+    void SetDecimalComma(bool comma) { decimalComma_ = comma; }
 
     // Before a wait: the windows closed since, and the objects Qt's widgets
     // handed to deleteLater, are deleted.
@@ -99,6 +108,8 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void ReleaseStaleShift();
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }
+    // Recolours the windows; they hear of it by WM_SYSCOLORCHANGE.
+    void SetDarkColours(bool dark);
 
     std::unordered_map<HWND, TopWindow*> tops_;
     std::unordered_map<HWND, ControlView*> controls_;
@@ -118,7 +129,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
     PendingRelease pendingRelease_;
     QTimer releaseTimer_;
     QSocketNotifier* quitNotifier_ = nullptr;
+    std::unique_ptr<DesktopColourScheme> colourScheme_;
+    bool colourSchemeTaken_ = false; // the first window has been coloured
     int inputs_ = 0;
     bool shiftDown_ = false; // a Shift key-down was posted without its key-up
+    bool decimalComma_;      // the locale writes a decimal comma
     bool iconSet_ = false;
 };

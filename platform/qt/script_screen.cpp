@@ -59,7 +59,11 @@ bool OnX11() {
 
 } // namespace
 
-ScriptedQtScreen::ScriptedQtScreen() = default;
+ScriptedQtScreen::ScriptedQtScreen() {
+    // A script's keys are the Windows keys it names, in every locale, as on
+    // the in-memory screen.
+    SetDecimalComma(false);
+}
 
 ScriptedQtScreen::~ScriptedQtScreen() {
     EndOtherPrograms();

@@ -34,7 +34,9 @@ TopWindow::TopWindow(InputSink* sink, HWND hwnd, TopWindow* owner, bool threeD)
     : QWidget(owner, FlagsOf(hwnd->style, owner != nullptr)), sink_(sink), hwnd_(hwnd),
       owner_(owner), threeD_(threeD) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window system gives the focus (TakeFocus, or a control's): a
+    // click on the window's background leaves it where it is.
+    setFocusPolicy(Qt::NoFocus);
     ApplyLook(this, threeD);
     setAutoFillBackground(true);
     if (hwnd->modal)
@@ -268,17 +270,14 @@ void TopWindow::paintEvent(QPaintEvent* event) {
     if (fw == 0)
         return QWidget::paintEvent(event);
     QPainter p(this);
-    QRect r = rect();
-    p.setPen(Qt::black);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QPalette& pal = palette();
+    const QColor outline = OutlineColour(pal);
     if (fw > 1) {
-        QRect band = r.adjusted(1, 1, -2, -2);
-        p.fillRect(r.adjusted(1, 1, -1, -1), palette().button());
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(band.topLeft(), band.topRight());
-        p.drawLine(band.topLeft(), band.bottomLeft());
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(band.bottomLeft(), band.bottomRight());
-        p.drawLine(band.topRight(), band.bottomRight());
+        QBrush face = pal.button();
+        DrawFrame(&p, rect(),
+                  {{outline, outline}, {pal.color(QPalette::Light), pal.color(QPalette::Dark)}},
+                  &face);
+    } else {
+        DrawFrame(&p, rect(), {{outline, outline}});
     }
 }

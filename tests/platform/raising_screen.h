@@ -33,7 +33,9 @@ class RaisingScreen : public MemoryScreen {
         Work();
         return false;
     }
-    void ShowHelp(const std::string&, const std::string&, const std::string*) override { Work(); }
+    void ShowHelp(HWND, const std::string&, const std::string&, const std::string*) override {
+        Work();
+    }
     void CloseHelp() override { Work(); }
 
     // What the person does at each wait for input.

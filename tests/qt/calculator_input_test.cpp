@@ -25,7 +25,8 @@ struct DeskKey {
 constexpr DeskKey kReturn{Qt::Key_Return, 28}, kCtrl{Qt::Key_Control, 29},
     kShift{Qt::Key_Shift, 42}, kSlash{Qt::Key_Slash, 53}, kEqual{Qt::Key_Equal, 13},
     kEight{Qt::Key_8, 9}, kLetterC{Qt::Key_C, 46}, kLetterV{Qt::Key_V, 47}, kLetterZ{Qt::Key_Z, 44},
-    kLetterG{Qt::Key_G, 34}, kInsert{Qt::Key_Insert, 110}, kSeven{Qt::Key_7, 8};
+    kLetterG{Qt::Key_G, 34}, kInsert{Qt::Key_Insert, 110}, kSeven{Qt::Key_7, 8},
+    kComma{Qt::Key_Comma, 51}, kPeriod{Qt::Key_Period, 52};
 
 DeskKey Digit(char d) {
     return d == '0' ? DeskKey{Qt::Key_0, 11} : DeskKey{Qt::Key_0 + (d - '0'), d - '0' + 1};
@@ -128,7 +129,56 @@ class CalculatorInputTest : public QtScreenTest {
     bool shiftHeld_ = false, ctrlHeld_ = false;
 };
 
+// The calculator in a locale that writes its decimal point as a comma, or
+// one that writes a point.
+class LocaleInputTest : public CalculatorInputTest,
+                        public ::testing::WithParamInterface<QLocale::Country> {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::German, GetParam()));
+        CalculatorInputTest::SetUp();
+    }
+    void TearDown() override {
+        CalculatorInputTest::TearDown();
+        QLocale::setDefault(QLocale::system());
+    }
+    // The keypad's decimal key of a German keyboard (KP_Separator).
+    void PressKeypadComma() {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            SendKey(Receiver(), type, Qt::Key_Comma, Qt::KeypadModifier, X(83));
+            Pump();
+        }
+    }
+};
+
 } // namespace
+
+// In Germany the comma key types the decimal point, as the point key does;
+// in Switzerland (where German writes a decimal point) it does nothing. The
+// keypad's decimal key types the point in both.
+TEST_P(LocaleInputTest, TheCommaKeyIsTheDecimalPointWhereTheLocaleWritesOne) {
+    const bool comma = GetParam() == QLocale::Germany;
+    Type("1");
+    Press(kComma);
+    Type("5");
+    EXPECT_EQ(Display(), comma ? " 1.5_" : " 15_");
+    Press(kReturn);
+    Type("2");
+    Press(kPeriod);
+    Type("5");
+    EXPECT_EQ(Display(), " 2.5_");
+    Press(kReturn);
+    Type("3");
+    PressKeypadComma();
+    Type("5");
+    EXPECT_EQ(Display(), " 3.5_");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleInputTest,
+                         ::testing::Values(QLocale::Germany, QLocale::Switzerland),
+                         [](const ::testing::TestParamInfo<QLocale::Country>& param) {
+                             return param.param == QLocale::Germany ? "Germany" : "Switzerland";
+                         });
 
 // Qt's painting and layout run between the steps of the Base dialog; the
 // exceptions they raise are not the calculator's.

@@ -3,6 +3,8 @@
 #include "platform/qt/keymap.h"
 #include "qt_fixture.h"
 
+#include <QLocale>
+
 using namespace qttest;
 
 namespace {
@@ -17,6 +19,11 @@ struct KeyCase {
     bool extended;
 };
 
+// A failing case is named by its name.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 const Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
@@ -30,6 +37,7 @@ const KeyCase kKeyCases[] = {
     {"plus_is_shift_equals", Qt::Key_Plus, kShift, X(0x0D), VK_OEM_PLUS, 0x0D, false},
     {"minus", Qt::Key_Minus, kNone, X(0x0C), VK_OEM_MINUS, 0x0C, false},
     {"period", Qt::Key_Period, kNone, X(0x34), VK_OEM_PERIOD, 0x34, false},
+    {"comma", Qt::Key_Comma, kNone, X(0x33), VK_OEM_COMMA, 0x33, false},
     {"slash", Qt::Key_Slash, kNone, X(0x35), VK_OEM_2, 0x35, false},
     {"keypad_slash", Qt::Key_Slash, kPad, X(98), VK_DIVIDE, 0x35, true},
     {"keypad_star", Qt::Key_Asterisk, kPad, X(55), VK_MULTIPLY, 0x37, false},
@@ -64,6 +72,24 @@ const KeyCase kKeyCases[] = {
     {"no_code_arrow", Qt::Key_Up, kNone, 0, VK_UP, 0x48, true},
 };
 
+// Where the locale writes a decimal comma, the comma key is the keypad's
+// decimal key wherever the layout has it; the point and the keypad's
+// decimal key stay as they are.
+const KeyCase kDecimalCommaCases[] = {
+    {"comma", Qt::Key_Comma, kNone, X(0x33), VK_DECIMAL, 0x53, false},
+    {"azerty_comma_at_us_m", Qt::Key_Comma, kNone, X(0x32), VK_DECIMAL, 0x53, false},
+    // The Russian layout's comma is Shift and the key at the US slash,
+    // whose place alone would make it the divide key.
+    {"russian_comma_at_us_slash", Qt::Key_Comma, kShift, X(0x35), VK_DECIMAL, 0x53, false},
+    {"no_code_comma", Qt::Key_Comma, kNone, 0, VK_DECIMAL, 0x53, false},
+    {"period", Qt::Key_Period, kNone, X(0x34), VK_OEM_PERIOD, 0x34, false},
+    {"keypad_comma", Qt::Key_Comma, kPad, X(83), VK_DECIMAL, 0x53, false},
+    {"keypad_point", Qt::Key_Period, kPad, X(83), VK_DECIMAL, 0x53, false},
+    {"less_is_shift_comma", Qt::Key_Less, kShift, X(0x33), VK_OEM_COMMA, 0x33, false},
+    {"german_semicolon_is_shift_comma", Qt::Key_Semicolon, kShift, X(0x33), VK_OEM_COMMA, 0x33,
+     false},
+};
+
 BOOL EndOnCommand(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg != WM_COMMAND)
         return FALSE;
@@ -72,6 +98,11 @@ BOOL EndOnCommand(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 }
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+class DecimalCommaKeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+std::string CaseName(const ::testing::TestParamInfo<KeyCase>& param) {
+    return param.param.name;
+}
 
 } // namespace
 
@@ -83,10 +114,34 @@ TEST_P(KeyTable, GivesTheWindowsKey) {
     EXPECT_EQ(k.extended, c.extended);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kKeyCases), CaseName);
+
+TEST_P(DecimalCommaKeyTable, GivesTheWindowsKey) {
+    const KeyCase& c = GetParam();
+    WindowsKey k = TranslateQtKey(c.qtKey, c.mods, c.native, true);
+    EXPECT_EQ(k.vk, c.vk);
+    EXPECT_EQ(k.scan, c.scan);
+    EXPECT_EQ(k.extended, c.extended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DecimalCommaKeyTable, ::testing::ValuesIn(kDecimalCommaCases),
+                         CaseName);
+
+TEST(KeyMap, TheLocalesDecimalSeparatorDecidesTheComma) {
+    const struct {
+        QLocale locale;
+        bool comma;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), true},
+        {QLocale(QLocale::French, QLocale::France), true},
+        {QLocale(QLocale::Russian, QLocale::Russia), true},
+        {QLocale(QLocale::German, QLocale::Switzerland), false},
+        {QLocale(QLocale::English, QLocale::UnitedStates), false},
+        {QLocale::c(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasDecimalComma(c.locale), c.comma) << c.locale.name().toStdString();
+}
 
 TEST(KeyMap, KeysWithoutAVirtualKeyCodeGiveNone) {
     EXPECT_EQ(TranslateQtKey(Qt::Key_unknown, Qt::NoModifier, 0).vk, 0);

@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -20,6 +24,11 @@
 #include <iterator>
 
 using namespace qttest;
+
+// A rectangle in a failure message.
+static void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 namespace {
 
@@ -103,6 +112,98 @@ TEST_F(CalculatorOnQtScreen, HelpOpensTheHelpWindowAndTheExitClosesIt) {
     EXPECT_EQ(help->windowTitle(), QStringLiteral("How to Use Help"));
     DestroyWindow(main);
     EXPECT_EQ(HelpWindowWidget(), nullptr) << "quit closes the window";
+}
+
+// The search tab is for typing a word, however it is chosen; its results
+// show their titles whole, wrapped where the list is too narrow.
+TEST_F(CalculatorOnQtScreen, TheSearchTabTakesTheKeyboardAndShowsWholeTitles) {
+    SendMessage(main, WM_COMMAND, 74, 0);
+    QWidget* help = HelpWindowWidget();
+    ASSERT_NE(help, nullptr);
+    auto* tabs = help->findChild<QTabWidget*>();
+    auto* key = help->findChild<QLineEdit*>("helpSearchKey");
+    auto* hits = help->findChild<QListWidget*>("helpSearchHits");
+    auto* searchButton = help->findChild<QPushButton*>("helpSearchButton");
+    ASSERT_TRUE(tabs && key && hits && searchButton);
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    EXPECT_NE(help->focusWidget(), key);
+
+    QTabBar* bar = tabs->tabBar();
+    Click(bar, bar->tabRect(1).center());
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(help->focusWidget(), key) << "a click on the tab";
+    Click(bar, bar->tabRect(0).center());
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    Click(searchButton);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(help->focusWidget(), key) << "the Search button";
+    SendMessage(main, WM_COMMAND, 74, 0);
+    SendMessage(main, WM_COMMAND, 91, 0);
+    EXPECT_EQ(help->focusWidget(), key) << "Search for Help on...";
+
+    key->setText(QStringLiteral("s"));
+    QCoreApplication::processEvents(); // the list lays out its items
+    ASSERT_GT(hits->count(), 5);
+    bool longTitle = false;
+    const int width = hits->viewport()->width();
+    for (int i = 0; i < hits->count(); ++i) {
+        QListWidgetItem* item = hits->item(i);
+        QRect r = hits->visualItemRect(item);
+        QRect text = hits->fontMetrics().boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap,
+                                                      item->text());
+        longTitle |= hits->fontMetrics().horizontalAdvance(item->text()) > width;
+        EXPECT_LE(r.right(), width) << item->text().toStdString();
+        EXPECT_GE(r.height(), text.height()) << item->text().toStdString();
+    }
+    EXPECT_TRUE(longTitle) << "a title longer than the list is wide";
+    EXPECT_EQ(hits->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+}
+
+// The help window opens beside the calculator's window where there is room
+// on its screen, else over it; never beyond the screen.
+TEST(HelpWindowPlace, BesideTheOwnerOrOverIt) {
+    const QSize help(830, 600);
+    const struct {
+        const char* name;
+        QRect owner, available, expected;
+    } cases[] = {
+        {"room on the right", QRect(100, 100, 300, 380), QRect(0, 0, 1920, 1080),
+         QRect(404, 100, 830, 600)},
+        {"room on the left only", QRect(1500, 100, 300, 380), QRect(0, 0, 1920, 1080),
+         QRect(666, 100, 830, 600)},
+        {"narrower to fit on the right", QRect(0, 0, 296, 385), QRect(0, 0, 1024, 768),
+         QRect(300, 0, 724, 600)},
+        {"no room beside: over it", QRect(0, 0, 296, 385), QRect(0, 0, 800, 600),
+         QRect(0, 0, 800, 600)},
+        {"narrower to fit on the left", QRect(600, 50, 296, 385), QRect(0, 0, 1200, 900),
+         QRect(0, 50, 596, 600)},
+        {"no room on either side: over it, centred", QRect(450, 50, 296, 385),
+         QRect(0, 0, 1200, 900), QRect(182, 50, 830, 600)},
+        {"moved up to stay on the screen", QRect(100, 700, 300, 380), QRect(0, 0, 1920, 1080),
+         QRect(404, 480, 830, 600)},
+        {"on the second screen", QRect(2000, 50, 300, 380), QRect(1920, 0, 1280, 1024),
+         QRect(2304, 50, 830, 600)},
+        {"below a panel", QRect(100, 0, 300, 380), QRect(0, 32, 1920, 1048),
+         QRect(404, 32, 830, 600)},
+    };
+    for (const auto& c : cases) {
+        QRect at = PlaceBeside(c.owner, help, 560, c.available);
+        EXPECT_EQ(at, c.expected) << c.name;
+        EXPECT_TRUE(c.available.contains(at)) << c.name;
+    }
+}
+
+TEST_F(CalculatorOnQtScreen, TheHelpWindowOpensOnTheCalculatorsScreenByIt) {
+    QWidget* calculator = screen->TopOf(main);
+    ASSERT_NE(calculator, nullptr);
+    SendMessage(main, WM_COMMAND, 74, 0);
+    QWidget* help = HelpWindowWidget();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->screen(), calculator->screen());
+    EXPECT_TRUE(calculator->screen()->availableGeometry().contains(help->frameGeometry()));
+    EXPECT_EQ(help->frameGeometry(),
+              PlaceBeside(calculator->frameGeometry(), help->frameGeometry().size(), 560,
+                          calculator->screen()->availableGeometry()));
 }
 
 // The session manager ends the session: Qt's quit event closes the windows,

@@ -43,3 +43,15 @@ e2e_expect_x -0.0045
 # The pasted number is x: ENTER and + work on it.
 e2e_keys Return KP_Add
 e2e_expect_x -0.009
+
+# Edit > Copy chosen with the mouse from the menu bar; the key typed next is
+# the person's next key and acts (the menu's key skip is for the release of
+# a key pressed in the menu).
+e2e_click_at $((E2E_X + 17)) $((E2E_Y + 8))
+e2e_poll 5 e2e_find_dialog >/dev/null || e2e_fail "the Edit menu did not open"
+e2e_click_at $((E2E_X + 25)) $((E2E_Y + 30))
+e2e_poll 5 e2e_clipboard_is -0.009 || e2e_fail "Edit > Copy gave '$(e2e_clipboard)'"
+e2e_poll 5 e2e_no_dialog || e2e_fail "the Edit menu did not close"
+echo "ok: Edit > Copy from the menu bar put -0.009 on the clipboard"
+e2e_keys 7 Return
+e2e_expect_x 7

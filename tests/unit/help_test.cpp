@@ -22,7 +22,7 @@ const HelpBook kBook = {"TEST.HLP", "Test Help", "contents", kPages, 4};
 // Remembers what the viewer asked the screen to show.
 class HelpScreen : public MemoryScreen {
   public:
-    void ShowHelp(const std::string& file, const std::string& page,
+    void ShowHelp(HWND, const std::string& file, const std::string& page,
                   const std::string* search) override {
         shown.push_back(file + " " + page + (search ? " search:" + *search : ""));
     }

@@ -54,6 +54,12 @@ ReportJson StateReport() {
         o["dialog"] = front->dialogTemplate->id;
     else
         o["dialog"] = nullptr;
+    // The control of the window in front that has the keyboard focus.
+    HWND focus = GetFocus();
+    if (focus && front && GetParent(focus) == front)
+        o["focus"] = GetDlgCtrlID(focus);
+    else
+        o["focus"] = nullptr;
     std::string clip;
     o["clipboard"] = ClipboardCurrentText(clip) ? ReportText(clip) : Json(nullptr);
     HWND paste = m ? GetDlgItem(m, 83) : nullptr;
@@ -80,6 +86,8 @@ ReportJson ControlReport(HWND c) {
     bool button = c->kind == ControlKind::PushButton || c->kind == ControlKind::CheckBox ||
                   c->kind == ControlKind::RadioButton;
     o["checked"] = button ? Json(c->check == BST_CHECKED) : Json(nullptr);
+    o["pushed"] = button ? Json(c->pushed) : Json(nullptr);
+    o["focus"] = GetFocus() == c;
     if (c->kind == ControlKind::ListBox) {
         Json items = Json::array();
         for (const std::string& item : c->items)

@@ -34,6 +34,7 @@ done
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vexilo-e2e.XXXXXX")
 E2E_XVFB_PID=
 E2E_VEXILO_PID=
+E2E_OTHER_PIDS=() # helpers a script started (a session bus, a portal)
 export XDG_CONFIG_HOME=$E2E_TMP/config
 export XDG_RUNTIME_DIR=$E2E_TMP/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -42,7 +43,7 @@ E2E_INI=$XDG_CONFIG_HOME/vexilo/vexilo.ini
 
 e2e_cleanup() {
     local pid
-    for pid in "$E2E_VEXILO_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_VEXILO_PID" "${E2E_OTHER_PIDS[@]}" "$E2E_XVFB_PID"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -77,8 +78,39 @@ e2e_start_x() {
     fi
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_skip "Xvfb did not start"
     export DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
-    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE
+    # No session bus either: the desktop's colour scheme would reach the
+    # calculator through it.
+    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE \
+        DBUS_SESSION_BUS_ADDRESS
     export QT_QPA_PLATFORM=xcb
+}
+
+# Starts a session bus of the script's own; sets E2E_BUS (its address).
+e2e_start_session_bus() {
+    command -v dbus-daemon >/dev/null ||
+        e2e_skip "dbus-daemon is not installed (scripts/install-deps.sh installs it)"
+    : >"$E2E_TMP/bus"
+    dbus-daemon --session --nofork --print-address=5 5>"$E2E_TMP/bus" >/dev/null 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll 10 grep -q . "$E2E_TMP/bus" || e2e_fail "the session bus did not start"
+    E2E_BUS=$(head -n 1 "$E2E_TMP/bus")
+}
+
+# e2e_start_portal SCHEME: the stand-in for the desktop's settings portal
+# on that bus, answering the colour-scheme setting with SCHEME;
+# e2e_set_portal SCHEME changes the setting.
+e2e_start_portal() {
+    local fifo=$E2E_TMP/portal.in
+    mkfifo "$fifo"
+    exec 7<>"$fifo"
+    DBUS_SESSION_BUS_ADDRESS=$E2E_BUS "$E2E_BUILD/bin/vexilo-fake-portal" "$@" <&7 \
+        >"$E2E_TMP/portal.out" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll 10 grep -q '^ready$' "$E2E_TMP/portal.out" ||
+        { cat "$E2E_TMP/portal.out" >&2; e2e_fail "the portal did not start"; }
+}
+e2e_set_portal() {
+    echo "$1" >&7
 }
 
 # Starts the calculator (environment in "$@", e.g. VEXILO_NO_3D=1) and waits
