@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-ErrorStateRecord ErrorState;
-
 namespace {
 
 bool ErrorPending() {

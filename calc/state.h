@@ -15,19 +15,12 @@
 // WM_USER+10.
 #pragma once
 
+#include "calc/modes.h"
+#include "calc/real.h"
 #include "platform/win.h"
-
-#include <cstdint>
-
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "Vexilo needs 80-bit extended reals (a 64-bit significand)");
-
-using Word = std::int16_t;
-using Real = long double;
 
 constexpr int kStatusWords = 28;
 constexpr int kProgramFlags = 6;
-constexpr int kDisplaySize = 52;
 constexpr int kLastKeySize = 50;
 constexpr int kVariables = 30;
 constexpr int kStatSums = 6;
@@ -72,11 +65,6 @@ enum StatusWord : int {
     S_INPUT = 20,   // the register letter a program's input waits for
     S_MENUSKIP = 27, // the next key message after a menu selection is dropped
 };
-
-// Modes are the identifiers of the radio buttons that choose them.
-constexpr Word ID_DEGREES = 201, ID_RADIANS = 602, ID_GRADS = 603;
-constexpr Word ID_DECIMAL = 207, ID_BINARY = 208, ID_OCTAL = 209, ID_HEX = 210;
-constexpr Word ID_ALL = 802, ID_FIXED = 1101, ID_SCIENTIFIC = 803;
 
 // Controls of the main window.
 constexpr int IDC_DISPLAY = 304;

@@ -3,6 +3,7 @@
 
 #include "calc/command.h"
 #include "calc/format.h"
+#include "calc/fpu.h"
 #include "calc/keyboard.h"
 #include "calc/screen_reader.h"
 #include "dialogs/dialogs.h"

@@ -25,6 +25,9 @@ packages=(
   # AT-SPI, on a session bus (dbus-daemon, above) and accessibility bus of
   # its own.
   at-spi2-core python3-dbus
+  # The layout check of the C++ sources (scripts/check-format.sh), with the
+  # clang-format of the repository's .clang-format.
+  clang-format-14
 )
 
 # Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.
