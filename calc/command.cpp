@@ -22,11 +22,14 @@
 
 namespace {
 
+// The states the routing tells apart, by their status words.
+// clang-format off
 bool RegisterAwaited() { return Status()[S_STO] == 1 || Status()[S_RCL] == 1; }
 bool LabelAwaited() { return Status()[S_LABEL] != 0 || Status()[S_LABEL2] != 0; }
 bool CtrlOn() { return Status()[S_CTRL] == 1; }
 bool Running() { return Status()[S_RUNNING] == 1; }
 bool Hex() { return Status()[S_BASE] == ID_HEX; }
+// clang-format on
 
 // Digits that the base does not take (2 to 9 in binary, 8 and 9 in octal)
 // and the point outside decimal base are ignored altogether: they neither

@@ -29,35 +29,6 @@ bool HasChar(char ch) {
     return std::memchr(Buf(), ch, strnlen(Buf(), kDisplaySize)) != nullptr;
 }
 
-int DigitValue(char c, int radix) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (radix == 16 && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (radix == 16 && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Binary and octal accept every decimal digit here, counted with its own
-// value; hexadecimal takes 0 to 9, A to F and a to f. Characters before the
-// first digit (the sign position among them) are skipped, so the result is
-// never negative.
-Real IntegerValue(const char* text, std::size_t n, int radix) {
-    int digitRadix = radix == 16 ? 16 : 10;
-    std::size_t i = 0;
-    while (i < n && DigitValue(text[i], digitRadix) < 0)
-        ++i;
-    Real v = 0;
-    for (; i < n; ++i) {
-        int d = DigitValue(text[i], digitRadix);
-        if (d < 0)
-            break;
-        v = v * radix + d;
-    }
-    return v;
-}
-
 } // namespace
 
 // The entry position that the mantissa may not reach (it holds one
@@ -84,11 +55,11 @@ Real DisplayValue(const char* display, const Word* status) {
         return 0;
     switch (status[S_BASE]) {
     case ID_BINARY:
-        return IntegerValue(display, n, 2);
+        return ReadInteger(display, n, 2);
     case ID_OCTAL:
-        return IntegerValue(display, n, 8);
+        return ReadInteger(display, n, 8);
     case ID_HEX:
-        return IntegerValue(display, n, 16);
+        return ReadInteger(display, n, 16);
     default:
         return ReadDecimal(display, n);
     }

@@ -19,13 +19,13 @@ int MantissaLimit(Word base);
 // Appends one character to the number being typed, within the limits.
 void AppendChar(HWND hwnd, char ch);
 
-void DigitKey(HWND hwnd, int code);    // IDC_KEY_0 to IDC_KEY_9, refused digits already dropped
-void DecimalPointKey(HWND hwnd);       // after a waiting register or label
-void ExponentKey(HWND hwnd);           // E, primary layer
-void SignKey(HWND hwnd);               // primary layer, no cmplx prefix
-void BackspaceKey(HWND hwnd);          // <<, primary layer
-void PasteKey(HWND hwnd);              // CMD_PASTE
-void TakeDisplay(HWND hwnd);           // CMD_TAKE_DISPLAY: x = the display line's value
+void DigitKey(HWND hwnd, int code); // IDC_KEY_0 to IDC_KEY_9, refused digits already dropped
+void DecimalPointKey(HWND hwnd);    // after a waiting register or label
+void ExponentKey(HWND hwnd);        // E, primary layer
+void SignKey(HWND hwnd);            // primary layer, no cmplx prefix
+void BackspaceKey(HWND hwnd);       // <<, primary layer
+void PasteKey(HWND hwnd);           // CMD_PASTE
+void TakeDisplay(HWND hwnd);        // CMD_TAKE_DISPLAY: x = the display line's value
 
 // Writes a text to the last-key line.
 void ShowLastKey(HWND hwnd, const char* text);

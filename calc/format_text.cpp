@@ -147,6 +147,16 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
     return FormatReal(buffer, size, "% .17LG", value);
 }
 
+int DigitValue(char c, int radix) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (radix == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (radix == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 } // namespace
 
 int FormatReal(char* buffer, std::size_t size, const char* format, Real v) {
@@ -192,6 +202,21 @@ int FormatSavedReal(char* buffer, std::size_t size, Real v) {
         --end;
     std::memmove(end, e, std::strlen(e) + 1);
     return static_cast<int>(std::strlen(buffer));
+}
+
+Real ReadInteger(const char* text, std::size_t size, int radix) {
+    int digitRadix = radix == 16 ? 16 : 10;
+    std::size_t i = 0;
+    while (i < size && DigitValue(text[i], digitRadix) < 0)
+        ++i;
+    Real v = 0;
+    for (; i < size; ++i) {
+        int d = DigitValue(text[i], digitRadix);
+        if (d < 0)
+            break;
+        v = v * radix + d;
+    }
+    return v;
 }
 
 Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {

@@ -4,7 +4,8 @@
 // desktop has set.
 #pragma once
 
-#include "calc/state.h"
+#include "calc/modes.h"
+#include "calc/real.h"
 
 #include <cstddef>
 
@@ -28,6 +29,14 @@ int FormatSavedReal(char* buffer, std::size_t size, Real v);
 // *used (when given) receives the count of characters that made the number.
 Real ReadDecimal(const char* text, std::size_t size, std::size_t* used = nullptr);
 
+// Reads the integer at the start of text, size characters long (without its
+// terminator), in radix 2, 8, 10 or 16. Binary and octal accept every
+// decimal digit here, counted with its own value; hexadecimal takes 0 to 9,
+// A to F and a to f. Characters before the first digit (the sign position
+// among them) are skipped, so the result is never negative; reading stops at
+// the first character after them that is not a digit.
+Real ReadInteger(const char* text, std::size_t size, int radix);
+
 // The most digits after the point that the display shows in fixed and
 // scientific form: with more, the scientific text would not fit the display
 // buffer. A larger digit count (a state file, a program line) shows this many.
@@ -38,6 +47,6 @@ constexpr int kMaxDisplayDigits = 42;
 // display mode ID_FIXED, ID_SCIENTIFIC or any other (all), with `digits`
 // after the point.
 // Overflows give the base's message. The text starts at the sign position.
-// Returns the length written (always below size; size should be 52).
+// Returns the length written (always below size; size should be kDisplaySize).
 int FormatDisplayText(char* buffer, std::size_t size, Real value, Word base, Word mode,
                       Word digits);

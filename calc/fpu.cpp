@@ -1,6 +1,6 @@
 #include "calc/fpu.h"
 
-#include "calc/format.h"
+#include "calc/error_state.h"
 
 #include <cfenv>
 

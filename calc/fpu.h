@@ -10,6 +10,9 @@
 // out of this: they put the flags back as they found them.
 #pragma once
 
+// Installs the floating-point trap handling. Returns false when it cannot.
+bool InstallFloatingPointTraps();
+
 // Forgets every raised flag.
 void ClearFloatingPointExceptions();
 

@@ -7,6 +7,9 @@
 // a stray private message) shows "?" with the word's value, so the person
 // sees that something is off and nothing is read outside a table.
 
+// The cases are a table: one line each.
+// clang-format off
+
 void ShowBaseIndicator(HWND hwnd) {
     char text[16]; // room for any 16-bit word
     switch (State.Status[S_BASE]) {
@@ -40,3 +43,4 @@ void ShowModeIndicator(HWND hwnd) {
     }
     SetDlgItemText(hwnd, IDC_MODEIND, text);
 }
+// clang-format on

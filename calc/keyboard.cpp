@@ -88,6 +88,7 @@ void KeyDown(HWND hwnd, int vk, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 int CorrectByScanCode(int vk, int scanCode, bool shift) {
+    // clang-format off
     switch (scanCode) {
     case 0x35: return IDC_KEY_DIVIDE;                // "/"
     case 0x09: return shift ? IDC_KEY_MULTIPLY : vk; // "8"
@@ -96,6 +97,7 @@ int CorrectByScanCode(int vk, int scanCode, bool shift) {
     case 0x34: return IDC_KEY_POINT;                 // "."
     default: return vk;
     }
+    // clang-format on
 }
 
 int TranslateKey(int c, const Word* status, bool shift) {
@@ -115,12 +117,14 @@ int TranslateKey(int c, const Word* status, bool shift) {
     } else if (c == 'C') {
         return IDC_KEY_C;
     }
+    // clang-format off
     switch (c) {
     case 'B': case 'D': case 'J': case 'K': case 'W': case 'Z':
         return 0;
     default:
         return c;
     }
+    // clang-format on
 }
 
 void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

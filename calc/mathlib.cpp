@@ -1,6 +1,6 @@
 #include "calc/mathlib.h"
 
-#include "calc/format.h"
+#include "calc/error_state.h"
 
 #include <cerrno>
 #include <cfenv>

@@ -25,7 +25,7 @@
 // library raises internally are put back as they were.
 #pragma once
 
-#include "calc/state.h"
+#include "calc/real.h"
 
 // Arguments of the sine, cosine and tangent from this magnitude (radians) on
 // are range errors.

@@ -16,7 +16,7 @@ inline constexpr const char MSG_HEX_OVERFLOW[] = "HEXADECIMAL OVERFLOW";
 inline constexpr const char MSG_OCTAL_OVERFLOW[] = "OCTAL OVERFLOW";
 inline constexpr const char MSG_BINARY_OVERFLOW[] = "BINARY OVERFLOW";
 
-// The message of a floating-point exception kind (FpeKind, calc/format.h), or
+// The message of a floating-point exception kind (FpeKind, calc/error_state.h), or
 // nullptr for the kinds that have none (denormal, inexact, unknown kinds).
 const char* FpeMessage(int kind);
 

@@ -1,9 +1,9 @@
-// The calculator's state and the records beside it: the one place where
-// they are defined.
+// The calculator's state and the records beside it, defined here (but for
+// ErrorState, which lives with the number routines that record into it), and
+// their reset.
 #include "calc/state.h"
 
 CalcState State;
-ErrorStateRecord ErrorState;
 TransactionRegisters Transactions;
 HeldProgram Program;
 InterpreterPosition Interpreter;

@@ -20,21 +20,16 @@
 // WM_USER+10.
 #pragma once
 
+#include "calc/error_state.h"
+#include "calc/real.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 
 #include <cstdint>
 #include <memory>
 
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "Vexilo needs 80-bit extended reals (a 64-bit significand)");
-
-using Word = std::int16_t;
-using Real = long double;
-
 constexpr int kStatusWords = 28;
 constexpr int kProgramFlags = 6;
-constexpr int kDisplaySize = 52;
 constexpr int kLastKeySize = 50;
 constexpr int kVariables = 30;
 constexpr int kIndexRegister = 26; // i, after the registers a to z
@@ -91,17 +86,9 @@ enum StatusWord : int {
 // Each type's defaults are its record's value at the start of the process.
 // ---------------------------------------------------------------------------
 
-// The pending error that ShowResult reports and clears (calc/format.h).
-struct ErrorStateRecord {
-    int MathError = 0;         // 0, EDOM or ERANGE
-    int FpeKind = 0;           // 0, or the kind of the last floating-point exception
-    bool InvalidIndex = false; // indirect register addressing was refused
-};
-extern ErrorStateRecord ErrorState;
-
-inline bool ErrorPending() {
-    return ErrorState.MathError != 0 || ErrorState.FpeKind != 0 || ErrorState.InvalidIndex;
-}
+// The pending error that ShowResult reports and clears: ErrorState, which
+// the number routines record into (calc/error_state.h, with them in their
+// leaf library).
 
 // The registers of the dialog transactions (dialogs/transaction.h).
 struct TransactionRegisters {

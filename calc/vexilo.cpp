@@ -3,7 +3,9 @@
 
 #include "calc/command.h"
 #include "calc/format.h"
+#include "calc/fpu.h"
 #include "calc/keyboard.h"
+#include "calc/screen_reader.h"
 #include "dialogs/dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/ctl3d.h"
@@ -18,9 +20,13 @@ namespace {
 HWND g_mainWindow = nullptr;
 }
 
-HINSTANCE VexiloInstance() { return RegisterModule(&VexiloResources); }
+HINSTANCE VexiloInstance() {
+    return RegisterModule(&VexiloResources);
+}
 
-HWND MainWindow() { return IsWindow(g_mainWindow) ? g_mainWindow : nullptr; }
+HWND MainWindow() {
+    return IsWindow(g_mainWindow) ? g_mainWindow : nullptr;
+}
 
 HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
     MainItems.Ctl3dRegistered = Ctl3dRegister(instance) != FALSE;
@@ -45,6 +51,8 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
         RegisterClass(&wc);
     }
 
+    // Screen readers hear the display as a number and each key's keyboard key.
+    SetAccessibleDescriber(DescribeMainWindowControl);
     g_mainWindow = CreateDialog(instance, IDD_MAIN, nullptr, nullptr);
     return g_mainWindow;
 }

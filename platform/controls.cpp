@@ -18,25 +18,11 @@ bool IsAuto(HWND c) {
     return t == BS_AUTOCHECKBOX || t == BS_AUTORADIOBUTTON || t == BS_AUTO3STATE;
 }
 
-// The radio buttons of c's group: from the last control with WS_GROUP at or
-// before c up to the next control with WS_GROUP after it.
+// The radio buttons of c's group, c checked and the others not.
 void CheckInGroup(HWND c) {
-    HWND dlg = c->parent;
-    if (!winsys::Live(dlg))
-        return;
-    auto& kids = dlg->children;
-    auto pos = std::find(kids.begin(), kids.end(), c);
-    if (pos == kids.end())
-        return;
-    std::size_t i = static_cast<std::size_t>(pos - kids.begin());
-    std::size_t first = i;
-    while (first > 0 && !(kids[first]->style & WS_GROUP))
-        --first;
-    std::size_t last = i + 1;
-    while (last < kids.size() && !(kids[last]->style & WS_GROUP))
-        ++last;
+    auto [first, last] = winsys::GroupOf(c);
     for (std::size_t k = first; k < last; ++k) {
-        HWND o = kids[k];
+        HWND o = c->parent->children[k];
         if (!winsys::Live(o) || o->kind != ControlKind::RadioButton)
             continue;
         UINT want = o == c ? BST_CHECKED : BST_UNCHECKED;
@@ -65,6 +51,117 @@ void Click(HWND c) {
     }
 }
 
+bool IsButton(HWND c) {
+    return c->kind == ControlKind::PushButton || c->kind == ControlKind::CheckBox ||
+           c->kind == ControlKind::RadioButton;
+}
+
+// Controls that a click gives the focus, as the real ones take it.
+bool TakesFocusOnClick(HWND c) {
+    return IsButton(c) || c->kind == ControlKind::Edit || c->kind == ControlKind::ListBox;
+}
+
+UINT DialogCodeOf(HWND c) {
+    switch (c->kind) {
+    case ControlKind::PushButton:
+        return DLGC_BUTTON | ((c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                           : DLGC_UNDEFPUSHBUTTON);
+    case ControlKind::RadioButton:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case ControlKind::CheckBox:
+        return DLGC_BUTTON;
+    case ControlKind::Edit:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case ControlKind::ListBox:
+        return DLGC_WANTARROWS;
+    case ControlKind::GroupBox:
+    case ControlKind::Static:
+    case ControlKind::Frame:
+    case ControlKind::Rect:
+    case ControlKind::Icon:
+        return DLGC_STATIC;
+    case ControlKind::None:
+        break;
+    }
+    return 0;
+}
+
+// The person picks entry index of a list box: the selection moves there and
+// the dialog hears of it.
+void Choose(HWND list, int index) {
+    list->selected = index;
+    winsys::NotifyScreen(list, WindowChange::ListSelection);
+    if (list->style & LBS_NOTIFY)
+        Notify(list, LBN_SELCHANGE);
+}
+
+// The entries of a list box in view at once: a line of its dialog's font is
+// 8 dialog units high.
+int ListRows(HWND list) {
+    return std::max(1, static_cast<int>((list->dialogRect.bottom - list->dialogRect.top) / 8));
+}
+
+// A navigation key in a list box that has the focus: the entry it moves the
+// selection to, or -1 when it moves nothing.
+int ListTarget(HWND list, int vk) {
+    int n = static_cast<int>(list->items.size());
+    if (n == 0)
+        return -1;
+    int cur = list->selected;
+    int page = std::max(1, ListRows(list) - 1);
+    int t;
+    switch (vk) {
+    case VK_UP:
+    case VK_LEFT:
+        t = cur < 0 ? 0 : cur - 1;
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        t = cur + 1;
+        break;
+    case VK_PRIOR:
+        t = cur - page;
+        break;
+    case VK_NEXT:
+        t = cur + page;
+        break;
+    case VK_HOME:
+        t = 0;
+        break;
+    case VK_END:
+        t = n - 1;
+        break;
+    default:
+        return -1;
+    }
+    return std::clamp(t, 0, n - 1);
+}
+
+// Keys for a control that has the focus. Space presses a button while it is
+// held and clicks it when let go; the navigation keys move a list box's
+// selection.
+void ControlKey(HWND c, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const int vk = static_cast<int>(wParam & 0xFF);
+    if (IsButton(c) && vk == VK_SPACE) {
+        if (msg == WM_KEYDOWN && !c->spacePressed) {
+            if (lParam & (1L << 30))
+                return; // the repeat of a press made elsewhere
+            c->spacePressed = true;
+            SendMessage(c, BM_SETSTATE, TRUE, 0);
+        } else if (msg == WM_KEYUP && c->spacePressed) {
+            c->spacePressed = false;
+            SendMessage(c, BM_SETSTATE, FALSE, 0);
+            Click(c);
+        }
+        return;
+    }
+    if (c->kind == ControlKind::ListBox && msg == WM_KEYDOWN) {
+        int target = ListTarget(c, vk);
+        if (target >= 0 && target != c->selected)
+            Choose(c, target);
+    }
+}
+
 } // namespace
 
 namespace winsys {
@@ -72,8 +169,12 @@ namespace winsys {
 LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case kMsgClick:
-        if (hwnd->enabled && hwnd->visible)
-            Click(hwnd);
+        if (hwnd->enabled && hwnd->visible) {
+            if (TakesFocusOnClick(hwnd))
+                SetFocus(hwnd);
+            if (Live(hwnd))
+                Click(hwnd);
+        }
         return 0;
     case kMsgSelect: {
         int index = static_cast<int>(wParam);
@@ -81,12 +182,17 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         if (index < 0 || index >= static_cast<int>(hwnd->items.size()))
             return 0;
-        hwnd->selected = index;
-        NotifyScreen(hwnd, WindowChange::ListSelection);
-        if (hwnd->style & LBS_NOTIFY)
-            Notify(hwnd, LBN_SELCHANGE);
+        SetFocus(hwnd);
+        if (Live(hwnd))
+            Choose(hwnd, index);
         return 0;
     }
+    case WM_GETDLGCODE:
+        return DialogCodeOf(hwnd);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        ControlKey(hwnd, msg, wParam, lParam);
+        return 0;
     case WM_SETTEXT:
         if (hwnd->kind == ControlKind::Edit) {
             std::string t = lParam ? reinterpret_cast<const char*>(lParam) : "";
@@ -104,6 +210,12 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         if (hwnd->kind == ControlKind::Edit)
             Notify(hwnd, EN_KILLFOCUS);
+        if (hwnd->spacePressed) {
+            // The focus left while Space was held: the button is let go
+            // without a click.
+            hwnd->spacePressed = false;
+            SendMessage(hwnd, BM_SETSTATE, FALSE, 0);
+        }
         return 0;
 
     case BM_GETCHECK:
@@ -219,4 +331,3 @@ void TypeIntoEdit(HWND edit, const std::string& text) {
         SendMessage(edit->parent, WM_COMMAND, static_cast<WPARAM>(edit->id),
                     MAKELONG(0, EN_CHANGE));
 }
-

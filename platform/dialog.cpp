@@ -1,8 +1,7 @@
-// Dialogs built from templates, modal dialogs and the dialog manager's keys.
+// Dialogs built from templates and modal dialogs.
 #include "platform/window_system.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -56,38 +55,21 @@ ControlKind KindOf(const DialogItemTemplate& it) {
     return ControlKind::None;
 }
 
-int MnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (text[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            return std::toupper(static_cast<unsigned char>(text[i + 1]));
-        }
-    }
-    return 0;
-}
-
-HWND DefaultButton(HWND dlg) {
-    for (HWND c : dlg->children)
-        if (winsys::Live(c) && c->kind == ControlKind::PushButton &&
-            (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            return c;
-    return nullptr;
-}
-
 } // namespace
 
 namespace winsys {
 
-void PushModal(HWND dlg) { ModalStack().push_back(dlg); }
+void PushModal(HWND dlg) {
+    ModalStack().push_back(dlg);
+}
 void PopModal(HWND dlg) {
     auto& s = ModalStack();
     s.erase(std::remove(s.begin(), s.end(), dlg), s.end());
 }
 int g_modalDepth = 0;
-int ModalDepth() { return g_modalDepth; }
+int ModalDepth() {
+    return g_modalDepth;
+}
 
 HWND InnermostModal() {
     auto& s = ModalStack();
@@ -127,8 +109,8 @@ HWND CreateFromTemplate(HINSTANCE inst, const DialogTemplate* tpl, HWND parent, 
         dlg->parent->children.push_back(dlg);
 
     if (cls) {
-        CREATESTRUCT cs{param, inst,  dlg->menu, parent,           tpl->cy, tpl->cx, tpl->y,
-                        tpl->x, tpl->style, tpl->caption, tpl->className};
+        CREATESTRUCT cs{param,  inst,   dlg->menu,  parent,       tpl->cy,       tpl->cx,
+                        tpl->y, tpl->x, tpl->style, tpl->caption, tpl->className};
         SendMessage(dlg, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
         if (!Live(dlg))
             return nullptr;
@@ -168,65 +150,12 @@ HWND CreateFromTemplate(HINSTANCE inst, const DialogTemplate* tpl, HWND parent, 
         BOOL setDefaultFocus = proc(dlg, WM_INITDIALOG, 0, param);
         if (!Live(dlg))
             return nullptr;
-        if (setDefaultFocus) {
-            for (HWND c : dlg->children)
-                if (Live(c) && c->enabled && (c->style & WS_TABSTOP)) {
-                    SetFocus(c);
-                    break;
-                }
-        }
+        if (setDefaultFocus)
+            SetFirstFocus(dlg);
     }
     if (tpl->style & WS_VISIBLE)
         ShowWindow(dlg, SW_SHOW);
     return dlg;
-}
-
-bool DialogKeyMessage(HWND dlg, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP)
-        return false;
-    if (!Live(msg.hwnd) || (msg.hwnd != dlg && msg.hwnd->parent != dlg))
-        return false;
-    if (msg.message == WM_KEYUP)
-        return true;
-    int vk = static_cast<int>(msg.wParam & 0xFF);
-    if (vk == VK_ESCAPE) {
-        SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELONG(0, BN_CLICKED));
-        return true;
-    }
-    if (vk == VK_RETURN) {
-        HWND def = DefaultButton(dlg);
-        int id = def ? def->id : IDOK;
-        if (!def || (def->enabled && def->visible))
-            SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(0, BN_CLICKED));
-        return true;
-    }
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) {
-        // A mnemonic: the control whose text underlines this letter is
-        // clicked; a group box or text hands it to the next control.
-        auto& kids = dlg->children;
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            HWND c = kids[i];
-            if (!Live(c) || !c->visible || MnemonicOf(c->text) != vk)
-                continue;
-            if (c->kind == ControlKind::GroupBox || c->kind == ControlKind::Static) {
-                for (std::size_t j = i + 1; j < kids.size(); ++j)
-                    if (Live(kids[j]) && kids[j]->enabled && kids[j]->visible &&
-                        kids[j]->kind != ControlKind::Static &&
-                        kids[j]->kind != ControlKind::GroupBox) {
-                        SetFocus(kids[j]);
-                        break;
-                    }
-                return true;
-            }
-            if (c->enabled) {
-                SetFocus(c);
-                ClickControl(c);
-            }
-            return true;
-        }
-        return true;
-    }
-    return false;
 }
 
 LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -313,5 +242,7 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+    return proc;
+}
 void FreeProcInstance(FARPROC) {}

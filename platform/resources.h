@@ -29,7 +29,7 @@ struct DialogItemTemplate {
 struct DialogTemplate {
     int id;
     DWORD style;
-    short x, y, cx, cy; // dialog units
+    short x, y, cx, cy;    // dialog units
     const char* caption;   // nullptr: no caption text
     const char* className; // nullptr: a plain dialog
     int menu;              // 0: no menu

@@ -32,7 +32,7 @@ enum class WindowChange {
     ListSelection,
     EditSelection,
     Menu,
-    Focus,
+    Focus, // the window got or lost the keyboard focus (GetFocus says which)
 };
 
 class Screen {
@@ -108,6 +108,12 @@ void ChooseMenuItem(HWND hwnd, int id);
 void OpenMenuPopup(HWND hwnd, int index);
 // The person closes the window from its system menu.
 void CloseFromSystemMenu(HWND hwnd);
+
+// The push button that Enter presses in a dialog: the push button that has
+// the focus, where the dialog manager runs the dialog, else the template's
+// default push button (BS_DEFPUSHBUTTON); nullptr for none. Screens draw it
+// as the default button.
+HWND DefaultPushButton(HWND dlg);
 
 // The window that takes input now: the modal dialog in front, else the
 // last-created visible top-level window.

@@ -103,8 +103,8 @@ bool IsKeyMessage(UINT m) {
     return m == WM_KEYDOWN || m == WM_KEYUP;
 }
 
-// Escape, Enter and the mnemonics act on the dialog in front, as the dialog
-// manager of a modal dialog does.
+// The keys act on the dialog in front as the dialog manager of a modal
+// dialog takes them.
 bool DialogKey(MSG msg) {
     HWND front = setupkit::DialogInFront();
     if (!front || !IsWindowEnabled(front))
@@ -329,15 +329,22 @@ void PopDialogs(int count) {
     // The help shown for the dialog in front goes with it.
     if (count != 0 && !shown.empty() && IsWindow(Kit().help))
         DestroyWindow(Kit().help);
+    bool popped = false;
     while (count != 0 && !shown.empty()) {
         HWND dlg = shown.back().shown.dialog;
         shown.pop_back();
         DestroyWindow(dlg);
+        popped = true;
         if (count > 0)
             --count;
     }
-    if (!shown.empty())
-        EnableWindow(shown.back().shown.dialog, TRUE);
+    if (!shown.empty()) {
+        HWND front = shown.back().shown.dialog;
+        EnableWindow(front, TRUE);
+        // The dialog in front again takes the keys where it left them.
+        if (popped)
+            winsys::RestoreDialogFocus(front);
+    }
 }
 
 std::vector<ShownDialog> ShownDialogs() {

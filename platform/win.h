@@ -52,12 +52,18 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using FARPROC = DLGPROC;
 
-constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t v) {
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELONG(WORD lo, WORD hi) {
     return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
-constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return MAKELONG(lo, hi); }
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
+    return MAKELONG(lo, hi);
+}
 
 struct POINT {
     LONG x, y;
@@ -117,6 +123,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -153,6 +160,20 @@ constexpr WORD EN_SETFOCUS = 0x0100;
 constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;
 
+// WM_GETDLGCODE: which keys a control of a dialog takes itself, and what it
+// is to the dialog manager. wParam is the virtual-key code of the key the
+// dialog manager is about to handle (0 when it only asks).
+constexpr UINT DLGC_WANTARROWS = 0x0001;      // the arrow keys
+constexpr UINT DLGC_WANTTAB = 0x0002;         // Tab
+constexpr UINT DLGC_WANTALLKEYS = 0x0004;     // every key (Enter and Escape too)
+constexpr UINT DLGC_HASSETSEL = 0x0008;       // an edit box: EM_SETSEL selects its text
+constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;   // the default push button
+constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020; // another push button
+constexpr UINT DLGC_RADIOBUTTON = 0x0040;
+constexpr UINT DLGC_WANTCHARS = 0x0080; // typing: letters are not mnemonics
+constexpr UINT DLGC_STATIC = 0x0100;    // a text or group box: takes no focus
+constexpr UINT DLGC_BUTTON = 0x2000;    // a button of any kind
+
 // Dialog command identifiers
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -168,8 +189,8 @@ constexpr UINT BST_CHECKED = 1;
 constexpr UINT BST_PUSHED = 4;
 
 // Edit boxes
-constexpr UINT EM_GETSEL = 0x00B0;  // returns MAKELONG(start, end)
-constexpr UINT EM_SETSEL = 0x00B1;  // Windows 3.1 form: lParam = MAKELONG(start, end)
+constexpr UINT EM_GETSEL = 0x00B0;    // returns MAKELONG(start, end)
+constexpr UINT EM_SETSEL = 0x00B1;    // Windows 3.1 form: lParam = MAKELONG(start, end)
 constexpr UINT EM_LIMITTEXT = 0x00C5; // wParam = the most characters the box takes
 
 // List boxes

@@ -178,7 +178,9 @@ std::string ToUpperAscii(std::string s) {
     return s;
 }
 
-bool Live(HWND hwnd) { return hwnd != nullptr && LiveWindows().count(hwnd) != 0; }
+bool Live(HWND hwnd) {
+    return hwnd != nullptr && LiveWindows().count(hwnd) != 0;
+}
 
 HWND NewWindow() {
     AllWindows().push_back(std::make_unique<WindowObject>());
@@ -207,8 +209,12 @@ void SetScreen(Screen* screen) {
     g_screenLeavesFloat = screen && screen->LeavesFloatEnvironment();
 }
 
-void ReleaseDestroyedWindows() { PurgeDestroyed(); }
-Screen* GetScreen() { return g_screen; }
+void ReleaseDestroyedWindows() {
+    PurgeDestroyed();
+}
+Screen* GetScreen() {
+    return g_screen;
+}
 
 ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || ClassRegistered(wc->lpszClassName))
@@ -232,7 +238,9 @@ const WNDCLASS* FindWindowClass(const char* className) {
     return nullptr;
 }
 
-BOOL IsWindow(HWND hwnd) { return Live(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    return Live(hwnd) ? TRUE : FALSE;
+}
 
 BOOL DestroyWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
@@ -296,7 +304,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
                                                                                       : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg || !Live(msg->hwnd))
@@ -343,16 +353,24 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd && !Live(hwnd))
         return old;
     g_focus = hwnd;
+    if (Live(hwnd) && Live(hwnd->parent))
+        hwnd->parent->focusSave = hwnd;
     if (Live(old))
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (Live(hwnd)) {
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
         winsys::NotifyScreen(hwnd, WindowChange::Focus);
     }
+    // The window that lost the focus is told too, so that its focus mark
+    // (and a dialog's default button) can go.
+    if (Live(old) && g_focus != old)
+        winsys::NotifyScreen(old, WindowChange::Focus);
     return old;
 }
 
-HWND GetFocus() { return Live(g_focus) ? g_focus : nullptr; }
+HWND GetFocus() {
+    return Live(g_focus) ? g_focus : nullptr;
+}
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (!Live(hwnd))
@@ -367,7 +385,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     return wasDisabled;
 }
 
-BOOL IsWindowEnabled(HWND hwnd) { return Live(hwnd) && hwnd->enabled ? TRUE : FALSE; }
+BOOL IsWindowEnabled(HWND hwnd) {
+    return Live(hwnd) && hwnd->enabled ? TRUE : FALSE;
+}
 
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
     if (!Live(hwnd))
@@ -386,7 +406,9 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     return was;
 }
 
-BOOL IsWindowVisible(HWND hwnd) { return Live(hwnd) && hwnd->visible ? TRUE : FALSE; }
+BOOL IsWindowVisible(HWND hwnd) {
+    return Live(hwnd) && hwnd->visible ? TRUE : FALSE;
+}
 
 HWND GetParent(HWND hwnd) {
     if (!Live(hwnd))
@@ -403,7 +425,9 @@ HWND GetDlgItem(HWND dlg, int id) {
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND hwnd) { return Live(hwnd) ? hwnd->id : 0; }
+int GetDlgCtrlID(HWND hwnd) {
+    return Live(hwnd) ? hwnd->id : 0;
+}
 
 BOOL SetWindowText(HWND hwnd, const char* text) {
     if (!Live(hwnd))
@@ -484,7 +508,9 @@ BOOL MessageBeep(UINT) {
     return TRUE;
 }
 
-int BeepCount() { return g_beeps; }
+int BeepCount() {
+    return g_beeps;
+}
 
 DWORD GetTickCount() {
     static const auto start = std::chrono::steady_clock::now();

@@ -25,7 +25,7 @@ enum class ControlKind {
 struct MenuItem {
     std::string text; // "&" marks the mnemonic
     int id = 0;
-    UINT flags = 0; // MF_GRAYED, MF_SEPARATOR, MF_POPUP
+    UINT flags = 0;              // MF_GRAYED, MF_SEPARATOR, MF_POPUP
     std::vector<MenuItem> items; // for a popup
 };
 
@@ -48,13 +48,14 @@ struct WindowObject {
     WNDPROC wndProc = nullptr;
     DLGPROC dlgProc = nullptr; // a dialog with a dialog procedure
     HINSTANCE instance = nullptr;
-    const DialogTemplate* dialogTemplate = nullptr; // a dialog: its template
+    const DialogTemplate* dialogTemplate = nullptr;   // a dialog: its template
     const DialogItemTemplate* itemTemplate = nullptr; // a control: its template item
-    RECT dialogRect{}; // in dialog units, from the template
+    RECT dialogRect{};                                // in dialog units, from the template
 
     // Buttons
     UINT check = BST_UNCHECKED;
     bool pushed = false;
+    bool spacePressed = false; // pressed with Space, clicked when it is let go
 
     // List boxes
     std::vector<std::string> items;
@@ -70,7 +71,8 @@ struct WindowObject {
     bool modal = false;
     bool endRequested = false;
     int endResult = 0;
-    LPARAM dlgUser = 0; // for the dialog's own use (DWL_USER)
+    LPARAM dlgUser = 0;       // for the dialog's own use (DWL_USER)
+    HWND focusSave = nullptr; // the control of the dialog that had the focus last
 
     // Free for the screen that draws the window.
     void* screenData = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/window_object.h"
 
 #include <string>
+#include <utility>
 
 namespace winsys {
 
@@ -49,9 +50,29 @@ HWND InnermostModal();
 // How many DialogBoxParam calls are running.
 int ModalDepth();
 
-// Dialog-manager keyboard handling of a modal dialog's loop (Escape, Enter,
-// mnemonics). Returns true when the message was taken.
+// The dialog manager's keyboard, for a loop that runs a dialog (a modal
+// dialog's, the installer's): a key message for the dialog or one of its
+// controls moves the focus (Tab, the arrow keys), presses a button (Enter,
+// Escape, a mnemonic) or goes to the control that has the focus. Returns
+// true when the message was taken.
 bool DialogKeyMessage(HWND dlg, const MSG& msg);
+// Whether a dialog's keys are the dialog manager's: a dialog made from a
+// template with the dialog's own procedure (not a window of a class, such
+// as the calculator's main window).
+bool RunsDialogManager(HWND dlg);
+// The positions [first, last) among its dialog's controls of the group of
+// control c: from the last control with WS_GROUP at or before c up to the
+// next one with WS_GROUP (the first control always starts one).
+std::pair<std::size_t, std::size_t> GroupOf(HWND c);
+// Gives a control the focus as the dialog manager does: an edit box has
+// its text selected first.
+void DialogSetFocus(HWND c);
+// The focus of a new dialog: its first tab stop (the checked button, where
+// that is a radio button).
+void SetFirstFocus(HWND dlg);
+// The focus comes back to a dialog that takes input again: to the control
+// that had it last, else to the first tab stop.
+void RestoreDialogFocus(HWND dlg);
 
 // The menu of a window built from a menu resource.
 HMENU BuildMenu(HINSTANCE inst, int menuId);

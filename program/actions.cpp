@@ -23,7 +23,6 @@ constexpr UINT kKeyCommand = WM_USER + 10;
 constexpr WPARAM kCmplxKey = IDC_KEY_STO; // cmplx on the secondary layer
 constexpr DWORD kPauseMs = 2500;
 
-
 void SendKey(HWND hwnd, WPARAM code) {
     SendMessage(hwnd, kKeyCommand, code, 0);
 }

@@ -21,6 +21,13 @@ packages=(
   # The setup scripts also run under valgrind; the installer's desktop entry
   # is launched through GLib's loader (gio, in libglib2.0-bin).
   valgrind libglib2.0-bin
+  # The screen-reader test reads the program's accessibility tree through
+  # AT-SPI, on a session bus (dbus-daemon, above) and accessibility bus of
+  # its own.
+  at-spi2-core python3-dbus
+  # The layout check of the C++ sources (scripts/check-format.sh), with the
+  # clang-format of the repository's .clang-format.
+  clang-format-14
 )
 
 # Extra groups: `install-deps.sh fuzz` also brings clang and libFuzzer.

@@ -24,7 +24,7 @@ void CopyX(HWND hwnd) {
     int len = FormatReal(text, sizeof text, "%.17LG", State.Stack[0]);
 
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(len + 1));
-    char *p = mem ? static_cast<char *>(GlobalLock(mem)) : nullptr;
+    char* p = mem ? static_cast<char*>(GlobalLock(mem)) : nullptr;
     if (!p) {
         if (mem)
             GlobalFree(mem);
@@ -46,7 +46,7 @@ void CopyX(HWND hwnd) {
     CloseClipboard();
 }
 
-bool ReadClipboardText(HWND hwnd, char *buffer, int size) {
+bool ReadClipboardText(HWND hwnd, char* buffer, int size) {
     if (!buffer || size < 1 || !OpenClipboard(hwnd))
         return false;
     HGLOBAL mem = GetClipboardData(CF_TEXT);
@@ -54,7 +54,7 @@ bool ReadClipboardText(HWND hwnd, char *buffer, int size) {
         CloseClipboard(); // OEM text alone is not pasted
         return false;
     }
-    const char *p = static_cast<const char *>(GlobalLock(mem));
+    const char* p = static_cast<const char*>(GlobalLock(mem));
     if (!p) {
         CloseClipboard();
         return false;

@@ -8,8 +8,8 @@ extern const HelpBook VexiloHelp;
 
 namespace {
 
-constexpr const char *kHelpFile = "VEXILO.HLP";
-constexpr const char *kHelpOnHelpFile = "WINHELP.HLP";
+constexpr const char* kHelpFile = "VEXILO.HLP";
+constexpr const char* kHelpOnHelpFile = "WINHELP.HLP";
 
 void RegisterBook() {
     static bool registered = false;

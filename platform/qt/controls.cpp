@@ -1,10 +1,12 @@
 #include "platform/qt/controls.h"
 
+#include "platform/accessibility.h"
 #include "platform/qt/accessible_names.h"
 #include "platform/qt/icon_file.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,11 +49,14 @@ class ButtonView : public QPushButton, public ControlView {
     void Mirror(WindowChange what) override {
         switch (what) {
         case WindowChange::Text:
-            SetButtonText(this, hwnd_);
-            setAccessibleName(ButtonAccessibleName(text()));
+            SetButtonText(this, hwnd_); // its accessible name follows (accessibility.h)
             break;
         case WindowChange::Pushed:
             setDown(hwnd_->pushed);
+            break;
+        case WindowChange::Focus:
+            // The push button with the focus is the one Enter presses.
+            setDefault(DefaultPushButton(hwnd_->parent) == hwnd_);
             break;
         default:
             ControlView::Mirror(what);
@@ -191,12 +196,7 @@ class StaticView : public QLabel, public ControlView {
     QWidget* Widget() override { return this; }
     void Mirror(WindowChange what) override {
         if (what == WindowChange::Text) {
-            setText(FromAnsi(hwnd_->text));
-            // The name follows the text; only a text that reads otherwise
-            // (a mnemonic, a symbol) gets a name of its own.
-            QString plain = (flags_ & Qt::TextShowMnemonic) ? StripMnemonic(text()) : text();
-            QString readable = LabelAccessibleName(plain);
-            setAccessibleName(readable != text() ? readable : QString());
+            MirrorText();
             return;
         }
         ControlView::Mirror(what);
@@ -211,7 +211,43 @@ class StaticView : public QLabel, public ControlView {
     }
 
   private:
+    // Screen readers hear one event per change: the label's text sends its
+    // name change itself only while the label has no name of its own.
+    void MirrorText() {
+        const QString text = FromAnsi(hwnd_->text);
+        AccessibleDescription described;
+        if (DescribeForScreenReader(hwnd_, &described) && described.readOnlyText) {
+            // A read-only text keeps its name; its value changes.
+            SetNameOnce(FromAnsi(described.name));
+            setText(text);
+            const QString value = FromAnsi(described.value);
+            if (value != value_) {
+                QAccessibleTextUpdateEvent event(this, 0, value_, value);
+                value_ = value;
+                QAccessible::updateAccessibility(&event);
+            }
+            return;
+        }
+        // The name follows the text; only a text that reads otherwise (a
+        // mnemonic, a symbol) gets a name of its own.
+        const QString plain = (flags_ & Qt::TextShowMnemonic) ? StripMnemonic(text) : text;
+        const QString readable = LabelAccessibleName(plain);
+        const QString name = readable != text ? readable : QString();
+        if (name.isEmpty()) {
+            setText(text);
+            SetNameOnce(name);
+        } else {
+            SetNameOnce(name);
+            setText(text);
+        }
+    }
+    void SetNameOnce(const QString& name) {
+        if (accessibleName() != name)
+            setAccessibleName(name);
+    }
+
     int flags_;
+    QString value_; // the value screen readers heard last, for a read-only text
 };
 
 // Black, gray and white frames and rectangles. With the 3-D look a black
@@ -288,7 +324,7 @@ class EditView : public QLineEdit, public ControlView {
   public:
     EditView(InputSink* sink, HWND hwnd, QWidget* parent)
         : QLineEdit(parent), ControlView(sink, hwnd) {
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(Qt::ClickFocus); // the text cursor goes where the click is
         setFrame((hwnd->style & WS_BORDER) != 0);
         DWORD s = hwnd->style;
         setAlignment((s & ES_RIGHT)    ? Qt::AlignRight
@@ -308,7 +344,6 @@ class EditView : public QLineEdit, public ControlView {
         });
     }
     QWidget* Widget() override { return this; }
-    bool TakesFocus() const override { return true; }
     bool KeepsKey(const QKeyEvent& e) const override {
         switch (e.key()) {
         case Qt::Key_Return:
@@ -345,6 +380,14 @@ class EditView : public QLineEdit, public ControlView {
             ControlView::Mirror(what);
         }
     }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QLineEdit::mousePressEvent(e);
+        // The click gives the box the window system's focus too.
+        if (hwnd_ && GetFocus() != hwnd_)
+            sink_->Click(hwnd_);
+    }
 };
 
 // A list box: the person's click selects an entry through the window system
@@ -353,7 +396,7 @@ class ListView : public QListWidget, public ControlView {
   public:
     ListView(InputSink* sink, HWND hwnd, QWidget* parent)
         : QListWidget(parent), ControlView(sink, hwnd) {
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(Qt::NoFocus);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy((hwnd->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                               : Qt::ScrollBarAlwaysOff);
@@ -364,8 +407,6 @@ class ListView : public QListWidget, public ControlView {
         viewport()->installEventFilter(this);
     }
     QWidget* Widget() override { return this; }
-    bool TakesFocus() const override { return true; }
-    bool KeepsKey(const QKeyEvent& e) const override { return Target(e.key()) != kNoTarget; }
     void Mirror(WindowChange what) override {
         switch (what) {
         case WindowChange::ListItems:
@@ -399,14 +440,14 @@ class ListView : public QListWidget, public ControlView {
             auto* me = static_cast<QMouseEvent*>(ev);
             if (!(me->buttons() & Qt::LeftButton))
                 return ev->type() != QEvent::MouseMove;
-            if (ev->type() != QEvent::MouseMove)
-                setFocus(Qt::MouseFocusReason);
             QModelIndex index = indexAt(me->position().toPoint());
             // A click is a choice also on the entry already selected; a drag
             // over the entries chooses each one it reaches.
             bool press = ev->type() != QEvent::MouseMove;
             if (index.isValid() && hwnd_ && (press || index.row() != hwnd_->selected))
                 sink_->Select(hwnd_, index.row());
+            else if (hwnd_ && press && GetFocus() != hwnd_)
+                sink_->Click(hwnd_); // a click beside the entries takes the focus
             return true;
         }
         case QEvent::MouseButtonRelease:
@@ -414,51 +455,6 @@ class ListView : public QListWidget, public ControlView {
         default:
             return QListWidget::eventFilter(obj, ev);
         }
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        int target = Target(e->key());
-        if (target == kNoTarget || !hwnd_) {
-            e->ignore();
-            return;
-        }
-        if (target != hwnd_->selected)
-            sink_->Select(hwnd_, target);
-    }
-
-  private:
-    static constexpr int kNoTarget = -2;
-
-    // The entry a navigation key moves the selection to.
-    int Target(int key) const {
-        if (!hwnd_ || hwnd_->items.empty())
-            return kNoTarget;
-        int n = static_cast<int>(hwnd_->items.size());
-        int cur = hwnd_->selected;
-        int page = std::max(1, viewport()->height() / std::max(1, sizeHintForRow(0)) - 1);
-        int t;
-        switch (key) {
-        case Qt::Key_Up:
-            t = cur < 0 ? 0 : cur - 1;
-            break;
-        case Qt::Key_Down:
-            t = cur + 1;
-            break;
-        case Qt::Key_PageUp:
-            t = cur - page;
-            break;
-        case Qt::Key_PageDown:
-            t = cur + page;
-            break;
-        case Qt::Key_Home:
-            t = 0;
-            break;
-        case Qt::Key_End:
-            t = n - 1;
-            break;
-        default:
-            return kNoTarget;
-        }
-        return std::clamp(t, 0, n - 1);
     }
 };
 

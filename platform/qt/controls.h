@@ -6,7 +6,10 @@
 // enabled and visible state, check, pushed state, items and selection, and
 // hands the person's clicks, selections and typing to the input sink. It
 // never changes its own state: a click on an automatic radio button reaches
-// the window system, which checks the button and tells the screen.
+// the window system, which checks the button and tells the screen. The
+// keyboard focus too is the window system's: the widget of the control that
+// has it has Qt's focus, so the style draws its focus mark (the dotted
+// rectangle) and screen readers follow it.
 #pragma once
 
 #include "platform/qt/dialog_units.h"
@@ -30,10 +33,8 @@ class ControlView {
     // The record is gone: the widget hands in no more input.
     void Detach() { hwnd_ = nullptr; }
 
-    // Whether the widget takes the keyboard focus itself (edit and list
-    // boxes), and which keys it keeps while it has it; every other key goes
-    // to the window system as a key message.
-    virtual bool TakesFocus() const { return false; }
+    // The keys the widget keeps while it has the focus (an edit box its
+    // typing); every other key goes to the window system as a key message.
     virtual bool KeepsKey(const QKeyEvent& event) const { return false; }
 
   protected:

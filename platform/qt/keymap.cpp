@@ -1,6 +1,7 @@
 #include "platform/qt/keymap.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
 
 #include <string_view>
@@ -365,6 +366,20 @@ bool UsKeyFor(int vk, int scan, UsKey& key) {
         return true;
     }
     return false;
+}
+
+QString KeyName(int vk, bool shift) {
+    UsKey key;
+    if (!UsKeyFor(vk, static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk))), key))
+        return QString();
+    const int qtKey = shift ? key.shiftedQtKey : key.qtKey;
+    if (qtKey == Qt::Key_Control)
+        return QStringLiteral("Ctrl");
+    // A key whose shifted character has a name of its own is named by it.
+    const bool namesShift = shift && key.shiftedQtKey == key.qtKey;
+    return QKeySequence(QKeyCombination(namesShift ? Qt::ShiftModifier : Qt::NoModifier,
+                                        static_cast<Qt::Key>(qtKey)))
+        .toString(QKeySequence::PortableText);
 }
 
 int PcScanCode(quint32 nativeScanCode, bool* extended) {

@@ -15,6 +15,7 @@
 
 #include "platform/win.h"
 
+#include <QString>
 #include <Qt>
 #include <QtGlobal>
 
@@ -56,6 +57,11 @@ struct UsKey {
 // The key of a US keyboard whose translation (TranslateQtKey) gives the
 // virtual-key code vk and the scan code scan; false when no key does.
 bool UsKeyFor(int vk, int scan, UsKey& key);
+
+// The key of a US keyboard with virtual-key code vk, Shift held or not, as
+// a shortcut names it: "Q", "*" (Shift+8), "Shift+A", "Return", "Ctrl";
+// empty where the keyboard has no such key.
+QString KeyName(int vk, bool shift);
 
 // The key data (lParam) of WM_KEYDOWN and WM_KEYUP as Windows builds it: the
 // repeat count 1, the scan code in bits 16 to 23, the extended flag in bit 24,

@@ -1,6 +1,7 @@
 #include "platform/qt/qtscreen.h"
 
 #include "platform/ctl3d.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/colour_scheme.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/desktop_start.h"
@@ -68,6 +69,7 @@ void DeleteLaterObjects() {
 
 QtScreen::QtScreen()
     : clipboard_([this] { Delivered(); }), decimalComma_(HasDecimalComma(QLocale())) {
+    InstallAccessibility();
     QApplication::setStyle(new LookStyle);
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
@@ -156,7 +158,8 @@ void QtScreen::WindowDestroyed(HWND hwnd) {
 
 void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
     if (auto it = tops_.find(hwnd); it != tops_.end()) {
-        it->second->Mirror(what);
+        if (what != WindowChange::Focus || GetFocus() == hwnd)
+            it->second->Mirror(what);
         return;
     }
     auto c = controls_.find(hwnd);
@@ -167,14 +170,17 @@ void QtScreen::WindowChanged(HWND hwnd, WindowChange what) {
         view->Mirror(what);
         return;
     }
-    if (view->TakesFocus()) {
+    // The control that has the window system's focus has Qt's; a dialog's
+    // push buttons learn which of them Enter presses now.
+    if (GetFocus() == hwnd) {
         QWidget* w = view->Widget();
         if (w->window()->isVisible() && !w->window()->isActiveWindow())
             w->window()->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
-    } else if (auto top = tops_.find(hwnd->parent); top != tops_.end()) {
-        top->second->TakeFocus();
     }
+    if (auto top = tops_.find(hwnd->parent); top != tops_.end())
+        for (ControlView* sibling : top->second->Controls())
+            sibling->Mirror(WindowChange::Focus);
 }
 
 void QtScreen::DeleteClosedWindows() {
@@ -321,10 +327,9 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     // Holding a key repeats its key-down only: it stays pushed until released.
     if (release && event->isAutoRepeat())
         return true;
-    // The edit or list box that has the focus keeps its own keys (also when
-    // it passes them on to its parents unused).
-    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget());
-        view && view->TakesFocus() && view->KeepsKey(*event))
+    // The edit box that has the focus keeps its typing (also when it passes
+    // keys on to its parents unused).
+    if (auto* view = dynamic_cast<ControlView*>(top->focusWidget()); view && view->KeepsKey(*event))
         return false;
     WindowsKey key = TranslateQtKey(*event, decimalComma_);
     bool repeat = event->isAutoRepeat();

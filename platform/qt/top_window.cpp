@@ -34,7 +34,9 @@ TopWindow::TopWindow(InputSink* sink, HWND hwnd, TopWindow* owner, bool threeD)
     : QWidget(owner, FlagsOf(hwnd->style, owner != nullptr)), sink_(sink), hwnd_(hwnd),
       owner_(owner), threeD_(threeD) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window system gives the focus (TakeFocus, or a control's): a
+    // click on the window's background leaves it where it is.
+    setFocusPolicy(Qt::NoFocus);
     ApplyLook(this, threeD);
     setAutoFillBackground(true);
     if (hwnd->modal)

@@ -1,5 +1,6 @@
 // The widgets mirror their records, and the person's clicks, selections and
 // typing reach the window system as the real controls hand them in.
+#include "platform/window_system.h"
 #include "qt_fixture.h"
 
 #include <QAccessible>
@@ -131,10 +132,16 @@ TEST_F(QtScreenTest, ListBoxArrowKeysMoveTheSelection) {
     QWidget* list = Control(w, kList);
     SendKey(list, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, 108 + 8);
     SendKey(list, QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, 108 + 8);
+    // The key reaches the window system, whose dialog manager gives it to
+    // the list box that has the focus.
     std::vector<MSG> queue = TakeQueue();
-    ASSERT_EQ(queue.size(), 1u) << "the list box keeps its arrow keys: no key message";
-    DispatchMessage(&queue[0]);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].message, WM_KEYDOWN);
+    EXPECT_EQ(queue[0].wParam, static_cast<WPARAM>(VK_DOWN));
+    for (const MSG& m : queue)
+        EXPECT_TRUE(winsys::DialogKeyMessage(w, m));
     EXPECT_EQ(SendDlgItemMessage(w, kList, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, kList));
 }
 
 TEST_F(QtScreenTest, EditBoxTypingReachesTheRecordAndEnterGoesToTheDialog) {

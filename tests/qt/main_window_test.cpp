@@ -24,9 +24,11 @@ class MainWindowTest : public QtScreenTest {
         top = screen->TopOf(main);
         ASSERT_NE(top, nullptr);
     }
-    QString Name(int id) {
+    QString Name(int id) { return Text(id, QAccessible::Name); }
+    QString Value(int id) { return Text(id, QAccessible::Value); }
+    QString Text(int id, QAccessible::Text which) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control(main, id));
-        return a ? a->text(QAccessible::Name) : QString();
+        return a ? a->text(which) : QString();
     }
     HWND main = nullptr;
     TopWindow* top = nullptr;
@@ -126,10 +128,13 @@ TEST_F(MainWindowTest, KeysHaveReadableAccessibleNames) {
     EXPECT_EQ(Name(80), QStringLiteral("copy"));
     EXPECT_EQ(Name(55), QStringLiteral("7"));
     EXPECT_EQ(Name(2000), QStringLiteral("x squared"));
-    // The display line reads as its text, and follows it.
-    EXPECT_EQ(Name(304), QStringLiteral(" 0"));
+    // The display line is named "display"; its value is the number as it
+    // reads, and follows it.
+    EXPECT_EQ(Name(304), QStringLiteral("display"));
+    EXPECT_EQ(Value(304), QStringLiteral("0"));
     SetDlgItemText(main, 304, " 12");
-    EXPECT_EQ(Name(304), QStringLiteral(" 12"));
+    EXPECT_EQ(Name(304), QStringLiteral("display"));
+    EXPECT_EQ(Value(304), QStringLiteral("12"));
 }
 
 TEST_F(MainWindowTest, ThreeDLookHasTheButtonFaceBackground) {

@@ -53,10 +53,7 @@ printf 'rem nothing to do\n' >"$E2E_TMP/quiet.txt"
 e2e_keys c 5 Return 3
 e2e_click 136
 dialog=$(e2e_wait_dialog)
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 20 "$E2E_TMP/quiet.txt"
-e2e_keys Return
-e2e_poll 5 e2e_no_dialog || e2e_fail "the file dialog did not close"
+e2e_choose_file "$dialog" "$E2E_TMP/quiet.txt" || e2e_fail "the file dialog did not close"
 xdotool windowfocus --sync "$E2E_WIN"
 e2e_keys KP_Add
 e2e_expect_x 8

@@ -17,10 +17,7 @@ dialog=$(e2e_wait_dialog)
 echo "ok: r/s opened the Open dialog"
 # The keyboard goes to the dialog before typing, as a window manager gives
 # it (under load the first characters could reach the main window).
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$E2E_TMP/double.txt"
-e2e_keys Return
-e2e_poll 5 e2e_no_dialog || e2e_fail "the Open dialog did not close"
+e2e_choose_file "$dialog" "$E2E_TMP/double.txt" || e2e_fail "the Open dialog did not close"
 e2e_click 136
 e2e_expect_x 41
 

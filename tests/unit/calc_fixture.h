@@ -16,7 +16,7 @@
 #include <string>
 
 class CalcFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("vexilo-unit-" + std::to_string(::getpid()) + "-" +

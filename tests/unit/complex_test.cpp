@@ -33,7 +33,7 @@ class Complex : public CalcFixture {
 };
 
 // Within a few units in the last place of an extended real.
-void ExpectClose(Real have, Real want, const char *what) {
+void ExpectClose(Real have, Real want, const char* what) {
     Real tol = 4 * std::numeric_limits<Real>::epsilon() * std::max<Real>(1, std::fabs(want));
     EXPECT_LE(std::fabs(have - want), tol)
         << what << ": " << static_cast<double>(have) << " wanted " << static_cast<double>(want);
@@ -42,11 +42,11 @@ void ExpectClose(Real have, Real want, const char *what) {
 // Each key's complex variant, as the key table gives it: the operation and
 // its last-key text.
 struct CxCase {
-    const char *name;
+    const char* name;
     int key;
     Real a, b, z, t;
     Real wantX, wantY;
-    const char *text;
+    const char* text;
 };
 
 const CxCase kCases[] = {
@@ -72,7 +72,7 @@ const CxCase kCases[] = {
 };
 
 TEST_F(Complex, OperationTable) {
-    for (const CxCase &c : kCases) {
+    for (const CxCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Load(c.a, c.b, c.z, c.t);
         RunKeyFunction(hwnd, FindKey(c.key)->Complex);

@@ -65,7 +65,7 @@ TEST_F(KeyTable, HexadecimalDigitKeys) {
     const struct {
         int code;
         char digit;
-    } kDigits[] = {{IDC_KEY_SQRT, 'A'}, {IDC_KEY_EXP, 'B'}, {IDC_KEY_LN, 'C'},
+    } kDigits[] = {{IDC_KEY_SQRT, 'A'},  {IDC_KEY_EXP, 'B'}, {IDC_KEY_LN, 'C'},
                    {IDC_KEY_POWER, 'D'}, {IDC_KEY_INV, 'E'}, {IDC_KEY_SUM, 'F'}};
     int digits = 0;
     for (int code = 0; code <= CMD_TAKE_DISPLAY; ++code)

@@ -24,7 +24,9 @@
 //   reads unwritten|normal the toolkit's symbol and list reads return without
 //                          writing into the buffer (or as they should)
 //   click ID               a mouse click on control ID
-//   key VK                 presses and releases a key where the focus is
+//   key VK [shift|alt]     presses and releases a key where the focus is (with
+//                          Shift or Alt held around it)
+//   keydown VK, keyup VK   one half of a key
 //   type ID TEXT           the person types TEXT into edit box ID
 //   select ID START END    the person selects in edit box ID (it takes the focus)
 //   focus ID               the focus moves to control ID
@@ -127,11 +129,9 @@ class Driver : public ScriptDriver {
     }
 
     void PrintControl(HWND c) {
-        ReportJson o = {{"id", c->id},
-                        {"text", ReportText(c->text)},
-                        {"visible", c->visible},
-                        {"enabled", c->enabled},
-                        {"focus", GetFocus() == c}};
+        ReportJson o = {
+            {"id", c->id},           {"text", ReportText(c->text)}, {"visible", c->visible},
+            {"enabled", c->enabled}, {"focus", GetFocus() == c},    {"pushed", c->pushed}};
         if (c->kind == ControlKind::Edit) {
             o["selection"] = {c->selStart, c->selEnd};
             o["limit"] = c->limit;
@@ -341,17 +341,36 @@ class Driver : public ScriptDriver {
             ClickControl(c);
             return true;
         }
-        if (verb == "key") {
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
             long vk = 0;
-            if (args.size() != 1 || !ParseScriptNumber(args[0], vk) || vk < 0 || vk > 255)
-                return Error("key needs a key code"), false;
+            int modifier = 0;
+            if (verb == "key" && args.size() == 2 && (args[1] == "shift" || args[1] == "alt"))
+                modifier = args[1] == "shift" ? VK_SHIFT : VK_MENU;
+            if (args.size() != (modifier ? 2u : 1u) || !ParseScriptNumber(args[0], vk) || vk < 0 ||
+                vk > 255)
+                return Error(verb + " needs a key code" +
+                             (verb == "key" ? " and may name shift or alt" : "")),
+                       false;
             HWND target = GetFocus() ? GetFocus() : Front();
             if (!target)
                 return Error("no window takes the key"), false;
-            LPARAM data =
-                1 | (static_cast<LPARAM>(MapVirtualKeyToScan(static_cast<UINT>(vk))) << 16);
-            PostMessage(target, WM_KEYDOWN, static_cast<WPARAM>(vk), data);
-            PostMessage(target, WM_KEYUP, static_cast<WPARAM>(vk), data | (1L << 30) | (1L << 31));
+            auto post = [&](UINT msg, int code) {
+                LPARAM data =
+                    1 | (static_cast<LPARAM>(MapVirtualKeyToScan(static_cast<UINT>(code))) << 16);
+                if (msg == WM_KEYUP)
+                    data |= (1L << 30) | (1L << 31);
+                PostMessage(target, msg, static_cast<WPARAM>(code), data);
+            };
+            if (verb != "keyup") {
+                if (modifier)
+                    post(WM_KEYDOWN, modifier);
+                post(WM_KEYDOWN, static_cast<int>(vk));
+            }
+            if (verb != "keydown") {
+                post(WM_KEYUP, static_cast<int>(vk));
+                if (modifier)
+                    post(WM_KEYUP, modifier);
+            }
             return true;
         }
         if (verb == "type") {

@@ -229,6 +229,24 @@ e2e_no_dialog() {
     ! e2e_find_dialog >/dev/null
 }
 
+# e2e_choose_file DIALOG PATH: types PATH into the file dialog DIALOG and
+# presses Return, then waits until the dialog has closed. Under a heavy load
+# the dialog was once seen to stay open (the typed name not whole when Return
+# came); the name is then typed once more, the field emptied first.
+e2e_choose_file() {
+    local dialog=$1 path=$2
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 20 "$path"
+    e2e_keys Return
+    e2e_poll 5 e2e_no_dialog && return 0
+    echo "warning: the file dialog stayed open after its name and Return; typing it again" >&2
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || return 1
+    e2e_keys ctrl+a BackSpace
+    xdotool type --delay 40 "$path"
+    e2e_keys Return
+    e2e_poll 5 e2e_no_dialog
+}
+
 # e2e_ini SECTION KEY: a value of the saved state file.
 e2e_ini() {
     awk -v sec="[$1]" -v key="$2" '

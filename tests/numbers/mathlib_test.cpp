@@ -1,6 +1,6 @@
 // The math routines' error classification, their values after a failure,
 // and that the library's own floating-point flags do not leak out.
-#include "calc/format.h"
+#include "calc/error_state.h"
 #include "calc/fpu.h"
 #include "calc/mathlib.h"
 

@@ -1,5 +1,5 @@
-// Reading decimal text, and the C formats with three-digit exponents in any
-// locale.
+// Reading decimal and integer text, and the C formats with three-digit
+// exponents in any locale.
 #include "calc/format_text.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -63,6 +64,39 @@ TEST(ReadDecimal, OverflowIsInfinityAndRaisesNoFlag) {
 TEST(ReadDecimal, LongMantissa) {
     std::string t = " 1" + std::string(200, '0') + "E-200";
     EXPECT_EQ(ReadDecimal(t.c_str(), t.size()), 1);
+}
+
+struct IntegerCase {
+    const char* text;
+    int radix;
+    Real value;
+};
+
+const IntegerCase kIntegers[] = {
+    {" 1011", 2, 11},
+    {" 19", 2, 11}, // a decimal digit counts with its own value
+    {" 777", 8, 511},
+    {" FF", 16, 255},
+    {" ff", 16, 255},
+    {" fG1", 16, 15}, // the first character that is no digit ends it
+    {"-12", 10, 12},  // the sign position is skipped
+    {" 12.9", 10, 12},
+    {"OVERFLOW", 16, 0xE}, // the E is a digit in hexadecimal
+    {"OVERFLOW", 2, 0},
+    {"", 16, 0},
+    {" 1111111111111111111111111111111111111111111111111111111111111111", 2, 0x1p64L - 1},
+};
+
+TEST(ReadInteger, Table) {
+    for (const IntegerCase& c : kIntegers)
+        EXPECT_EQ(ReadInteger(c.text, std::strlen(c.text), c.radix), c.value)
+            << c.text << " in radix " << c.radix;
+}
+
+TEST(ReadInteger, LooksNoFurtherThanSize) {
+    const char text[] = {' ', '1', '2', '3'}; // no terminator
+    EXPECT_EQ(ReadInteger(text, 3, 10), 12);
+    EXPECT_EQ(ReadInteger(" 45", 0, 10), 0);
 }
 
 TEST(FormatReal, ExponentHasThreeDigits) {

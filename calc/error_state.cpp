@@ -1,0 +1,3 @@
+#include "calc/error_state.h"
+
+ErrorStateRecord ErrorState;

@@ -1,0 +1,80 @@
+#include "calc/screen_reader.h"
+
+#include "calc/keyboard.h"
+#include "calc/vexilo.h"
+#include "dialogs/dialogs.h"
+#include "platform/screen.h"
+
+namespace {
+
+// The dialogs without a caption whose first group box is only one part of
+// them; every other dialog is named by its caption or first group box.
+const struct {
+    DLGPROC procedure;
+    const char* name;
+} kDialogNames[] = {
+    {CONVERTDLGPROC, "Convert"},
+    {STATISTICSDLGPROC, "Statistics"},
+};
+
+// The code that a key gives in the base, nothing awaited.
+int CodeOfKey(int vk, Word base, bool shift) {
+    Word status[kStatusWords] = {};
+    status[S_BASE] = base;
+    int scan = static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(vk)));
+    return TranslateKey(CorrectByScanCode(vk, scan, shift), status, shift);
+}
+
+} // namespace
+
+std::string DisplayAsRead(const std::string& display) {
+    std::string out;
+    for (std::size_t i = 0; i < display.size(); ++i) {
+        if ((i == 0 && display[i] == ' ') || display[i] == '_')
+            continue;
+        out += display[i];
+    }
+    return out;
+}
+
+bool KeyboardKeyOf(int code, Word base, int* vk, bool* shift) {
+    if (code > 0 && code < 256 && CodeOfKey(code, base, false) == code) {
+        *vk = code;
+        *shift = false;
+        return true;
+    }
+    for (bool withShift : {false, true})
+        for (int k = 1; k < 256; ++k)
+            if (k != VK_SHIFT && CodeOfKey(k, base, withShift) == code) {
+                *vk = k;
+                *shift = withShift;
+                return true;
+            }
+    return false;
+}
+
+bool DescribeMainWindowControl(HWND control, AccessibleDescription* description) {
+    HWND main = MainWindow();
+    if (!main || GetParent(control) != main)
+        return false;
+    if (control == FrontWindow() && MainItems.DialogProc) {
+        // The modal dialog the main window shows.
+        for (const auto& d : kDialogNames)
+            if (MainItems.DialogProc == d.procedure) {
+                description->name = d.name;
+                return true;
+            }
+        return false;
+    }
+    const int id = GetDlgCtrlID(control);
+    if (id == IDC_DISPLAY) {
+        char text[kDisplaySize + 1] = {};
+        GetWindowText(control, text, sizeof text);
+        description->name = "display";
+        description->readOnlyText = true;
+        description->value = DisplayAsRead(text);
+        return true;
+    }
+    return KeyboardKeyOf(id, State.Status[S_BASE], &description->shortcutVk,
+                         &description->shortcutShift);
+}

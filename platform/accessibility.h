@@ -1,0 +1,33 @@
+// What screen readers are told about a control beyond what its kind and
+// text say, as the program describes it. The screens that speak to screen
+// readers (the Qt screen) ask for it whenever they say something about a
+// control; the in-memory screen never does.
+#pragma once
+
+#include "platform/win.h"
+
+#include <string>
+
+struct AccessibleDescription {
+    // The control's (or dialog's) name; empty: its text, read as it stands
+    // (a dialog without a caption: its first group box's).
+    std::string name;
+    // A read-only text (a display line) whose value is `value`, rather than
+    // a label whose name is its text.
+    bool readOnlyText = false;
+    std::string value; // Windows ANSI
+    // The keyboard key that presses the control (0: none is known), and
+    // whether Shift is held with it.
+    int shortcutVk = 0;
+    bool shortcutShift = false;
+};
+
+// Fills the description of a control and returns true, or returns false
+// where the program has nothing to add.
+using AccessibleDescriber = bool (*)(HWND control, AccessibleDescription* description);
+
+// The program's describer (one per process; nullptr: none).
+void SetAccessibleDescriber(AccessibleDescriber describer);
+
+// The program's description of a control: false where there is none.
+bool DescribeForScreenReader(HWND control, AccessibleDescription* description);
