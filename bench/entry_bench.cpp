@@ -25,7 +25,7 @@ HWND MainWindowForBench() {
         std::filesystem::create_directories(dir);
         SetProfileDirectory(dir.string());
         SetScreen(&screen);
-        std::memset(&State, 0, sizeof State);
+        ResetCalculator();
         HWND w = CreateMainWindow(VexiloInstance(), nullptr);
         SendMessage(w, WM_ACTIVATE, 1, 0);
         std::atexit([] {

@@ -64,7 +64,7 @@ fs::path BenchDirectory() {
 // shows it.
 HWND MakeMainWindow() {
     BenchDirectory();
-    std::memset(&State, 0, sizeof State);
+    ResetCalculator();
     HWND w = CreateMainWindow(VexiloInstance(), nullptr);
     SendMessage(w, WM_ACTIVATE, 1, 0);
     return w;

@@ -7,8 +7,13 @@
 // interpreter's key-command message). lParam is not looked at.
 void CommandPath(HWND hwnd, int code, LPARAM lParam);
 
-// Ends the ctrl layer: status word 10 = 0, the secondary labels disabled.
+// Ends the ctrl layer: S_CTRL = 0, the secondary labels disabled.
 void EndCtrlLayer(HWND hwnd);
+
+// The off function (the off button, and C on the ctrl layer): the text now
+// in the last-key line becomes the last-key text kept for the state file,
+// the line reads "off", and the main window is destroyed.
+void SwitchOff(HWND hwnd);
 
 // Shows a modal dialog of the calculator owned by the main window, through a
 // dialog procedure instance held while it is open. Returns its result.

@@ -15,13 +15,12 @@
 namespace {
 
 // The start of every complex operation: v from the display line, last x = v,
-// x = v; the text in the last-key line.
-Real* Begin(HWND hwnd, const char* text) {
+// x = v. (The key table gives the last-key line its text first.)
+Real* Begin() {
     Real* s = State.Stack;
     Real v = DisplayValue(State.Display, State.Status);
     s[4] = v;
     s[0] = v;
-    ShowLastKey(hwnd, text);
     return s;
 }
 
@@ -41,7 +40,7 @@ void ComplexDivide(Real* x) {
 }
 
 void CxAdd(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx +");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     s[0] = a + s[2];
     s[1] = b + s[3];
@@ -49,7 +48,7 @@ void CxAdd(HWND hwnd) {
 }
 
 void CxSubtract(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx -");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     s[0] = s[2] - a;
     s[1] = s[3] - b;
@@ -57,7 +56,7 @@ void CxSubtract(HWND hwnd) {
 }
 
 void CxMultiply(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx X");
+    Real* s = Begin();
     Real a = s[0], b = s[1], z = s[2], t = s[3];
     s[0] = z * a - b * t;
     s[1] = b * z + t * a;
@@ -65,13 +64,13 @@ void CxMultiply(HWND hwnd) {
 }
 
 void CxDivide(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx \xF7");
+    Real* s = Begin();
     ComplexDivide(s);
     End(hwnd);
 }
 
 void CxExp(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx e^x");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     Real ea = MathExp(a);
     s[0] = ea * MathCos(b);
@@ -82,7 +81,7 @@ void CxExp(HWND hwnd) {
 // The angle is the one-argument arc tangent of b / a: for a negative real
 // part it is the angle of -w, π away from the principal value.
 void CxLn(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx ln");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     s[0] = MathLn(MathSqrt(b * b + a * a));
     s[1] = MathAtan(b / a);
@@ -90,7 +89,7 @@ void CxLn(HWND hwnd) {
 }
 
 void CxSin(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx sin");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     s[0] = MathSin(a) * MathCosh(b);
     s[1] = MathSinh(b) * MathCos(a);
@@ -98,7 +97,7 @@ void CxSin(HWND hwnd) {
 }
 
 void CxCos(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx cos");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     s[0] = MathCosh(b) * MathCos(a);
     s[1] = -(MathSinh(b) * MathSin(a));
@@ -108,7 +107,7 @@ void CxCos(HWND hwnd) {
 // tan w = sin w / cos w, divided by the rule of ComplexDivide; z and t are
 // not touched.
 void CxTan(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx tan");
+    Real* s = Begin();
     Real a = s[0], b = s[1];
     Real sa = MathSin(a), ca = MathCos(a), shb = MathSinh(b), chb = MathCosh(b);
     Real q[4] = {ca * chb, -(sa * shb), sa * chb, ca * shb}; // D, then N
@@ -119,7 +118,7 @@ void CxTan(HWND hwnd) {
 }
 
 void CxSign(HWND hwnd) {
-    Real* s = Begin(hwnd, "cmplx sign");
+    Real* s = Begin();
     s[0] = -s[0];
     s[1] = -s[1];
     End(hwnd);

@@ -6,6 +6,7 @@
 #include "calc/format.h"
 #include "calc/format_text.h"
 #include "calc/fpu.h"
+#include "calc/keys.h"
 #include "calc/messages.h"
 #include "calc/stack.h"
 #include "shell/shell.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-Word* St() {
-    return State.Status;
-}
 char* Buf() {
     return State.Display;
 }
@@ -71,27 +69,27 @@ void NewNumberStep(HWND, int code) {
     // Every command starts with clean floating-point flags: what ran before
     // it is not its error.
     ClearFloatingPointExceptions();
-    if (St()[S_NEWNUM] != 1)
+    if (Status()[S_NEWNUM] != 1)
         return;
-    bool hexDigit = St()[S_BASE] == ID_HEX && (code == 81 || code == 88 || code == 78 ||
-                                               code == 89 || code == 86 || code == 77);
-    if (!((code >= '0' && code <= '9') || code == 110 || hexDigit))
+    bool hexDigit = Status()[S_BASE] == ID_HEX && IsHexDigitKey(code);
+    if (!((code >= '0' && code <= '9') || code == IDC_KEY_POINT || hexDigit))
         return;
-    if (St()[S_STO] == 1 || St()[S_RCL] == 1 || St()[S_LABEL] != 0 || St()[S_LABEL2] != 0)
+    if (Status()[S_STO] == 1 || Status()[S_RCL] == 1 || Status()[S_LABEL] != 0 ||
+        Status()[S_LABEL2] != 0)
         return;
     // With the ctrl layer on a digit key does its secondary function, but a
     // hexadecimal digit key is a digit whatever the layer: it starts its
     // number like any digit, rather than running on after the shown result.
-    if (St()[S_CTRL] == 1 && !hexDigit)
+    if (Status()[S_CTRL] == 1 && !hexDigit)
         return;
-    if (St()[S_NOLIFT] == 0)
+    if (Status()[S_NOLIFT] == 0)
         Lift(State.Stack);
-    ResetEntry(Buf(), St());
-    St()[S_NEWNUM] = 0;
+    ResetEntry(Buf(), Status());
+    Status()[S_NEWNUM] = 0;
 }
 
 void AppendChar(HWND hwnd, char ch) {
-    Word* s = St();
+    Word* s = Status();
     if (s[S_EXPONENT] == 6)
         return;
     int pos = s[S_ENTRYPOS];
@@ -113,45 +111,18 @@ void AppendChar(HWND hwnd, char ch) {
 }
 
 void DigitKey(HWND hwnd, int code) {
-    if (code == '0' && St()[S_BASE] == ID_DECIMAL && St()[S_ENTRYPOS] == 1) {
+    if (code == '0' && Status()[S_BASE] == ID_DECIMAL && Status()[S_ENTRYPOS] == 1) {
         // A number that starts with 0 starts as "0.".
         Buf()[1] = '0';
-        St()[S_ENTRYPOS] = 2;
+        Status()[S_ENTRYPOS] = 2;
         AppendChar(hwnd, '.');
         return;
     }
     AppendChar(hwnd, static_cast<char>(code));
 }
 
-void HexDigitKey(HWND hwnd, int code) {
-    char digit = 0;
-    switch (code) {
-    case 81:
-        digit = 'A';
-        break;
-    case 88:
-        digit = 'B';
-        break;
-    case 78:
-        digit = 'C';
-        break;
-    case 89:
-        digit = 'D';
-        break;
-    case 86:
-        digit = 'E';
-        break;
-    case 77:
-        digit = 'F';
-        break;
-    default:
-        return;
-    }
-    AppendChar(hwnd, digit);
-}
-
 void DecimalPointKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     if (s[S_BASE] != ID_DECIMAL)
         return;
     // With no number being typed (the ctrl layer kept the new-number step
@@ -172,7 +143,7 @@ void DecimalPointKey(HWND hwnd) {
 }
 
 void ExponentKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     // Outside decimal base there is no exponent, as there is no point: the
     // key is ignored, also after a result (where "E" would otherwise start
     // " 1E+_", which reads as the hexadecimal 1E).
@@ -205,7 +176,7 @@ void ExponentKey(HWND hwnd) {
 }
 
 void SignKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     char* b = Buf();
     if (s[S_NEWNUM] == 0 && s[S_EXPONENT] != 0) {
         std::size_t n = strnlen(b, kDisplaySize);
@@ -218,12 +189,11 @@ void SignKey(HWND hwnd) {
         b[0] = b[0] == '-' ? ' ' : '-';
         State.Stack[0] = -State.Stack[0];
     }
-    ShowLastKey(hwnd, "sign");
     ShowDisplay(hwnd);
 }
 
 void BackspaceKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     char* b = Buf();
     int pos = s[S_ENTRYPOS];
     if (s[S_NEWNUM] == 1 || pos == 2) {
@@ -249,11 +219,10 @@ void BackspaceKey(HWND hwnd) {
         s[S_ENTRYPOS] = static_cast<Word>(pos);
         ShowDisplay(hwnd);
     }
-    ShowLastKey(hwnd, "<<");
 }
 
 void PasteKey(HWND hwnd) {
-    Word* s = St();
+    Word* s = Status();
     ResetEntry(Buf(), s);
     ShowDisplay(hwnd);
     char text[kDisplaySize];

@@ -4,7 +4,7 @@
 
 #include "calc/state.h"
 
-// The display text read as a number in the current base (status word 11).
+// The display text read as a number in the current base (S_BASE).
 Real DisplayValue(const char* display, const Word* status);
 
 // Before the dispatch of code c: starts a new number (lift, reset) when a
@@ -19,14 +19,13 @@ int MantissaLimit(Word base);
 // Appends one character to the number being typed, within the limits.
 void AppendChar(HWND hwnd, char ch);
 
-void DigitKey(HWND hwnd, int code);    // 48 to 57, refused digits already dropped
-void HexDigitKey(HWND hwnd, int code); // 81, 88, 78, 89, 86, 77 in hexadecimal base
-void DecimalPointKey(HWND hwnd);       // 110, after a waiting register or label
-void ExponentKey(HWND hwnd);           // 69, primary layer
-void SignKey(HWND hwnd);               // 71, primary layer, no cmplx prefix
-void BackspaceKey(HWND hwnd);          // 8, primary layer
-void PasteKey(HWND hwnd);              // 83
-void TakeDisplay(HWND hwnd);           // 8888: x = value of the display line; ShowResult
+void DigitKey(HWND hwnd, int code); // IDC_KEY_0 to IDC_KEY_9, refused digits already dropped
+void DecimalPointKey(HWND hwnd);    // after a waiting register or label
+void ExponentKey(HWND hwnd);        // E, primary layer
+void SignKey(HWND hwnd);            // primary layer, no cmplx prefix
+void BackspaceKey(HWND hwnd);       // <<, primary layer
+void PasteKey(HWND hwnd);           // CMD_PASTE
+void TakeDisplay(HWND hwnd);        // CMD_TAKE_DISPLAY: x = the display line's value
 
 // Writes a text to the last-key line.
 void ShowLastKey(HWND hwnd, const char* text);

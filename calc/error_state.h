@@ -6,11 +6,15 @@
 #pragma once
 
 struct ErrorStateRecord {
-    int MathError;     // 0, EDOM or ERANGE
-    int FpeKind;       // 0, or the kind of the last floating-point exception
-    bool InvalidIndex; // indirect register addressing was refused
+    int MathError = 0;         // 0, EDOM or ERANGE
+    int FpeKind = 0;           // 0, or the kind of the last floating-point exception
+    bool InvalidIndex = false; // indirect register addressing was refused
 };
 extern ErrorStateRecord ErrorState;
+
+inline bool ErrorPending() {
+    return ErrorState.MathError != 0 || ErrorState.FpeKind != 0 || ErrorState.InvalidIndex;
+}
 
 // Floating-point exception kinds, as the trap handler records them.
 enum FpeKind : int {

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool ErrorPending() {
-    return ErrorState.MathError != 0 || ErrorState.FpeKind != 0 || ErrorState.InvalidIndex;
-}
-
 void PutMessage(char* buffer, const char* message) {
     std::memset(buffer, 0, kDisplaySize);
     std::strncpy(buffer, message, kDisplaySize - 1);

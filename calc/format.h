@@ -9,5 +9,5 @@
 // With an error pending: clears ErrorState and shows the buffer unchanged.
 void ShowValue(HWND hwnd, char* buffer, const Real* value, Word* status);
 // The end of an operation: puts the pending error's message into the buffer,
-// then ShowValue, then status word 3 = 1 and word 2 = 0.
+// then ShowValue, then S_NEWNUM = 1 and S_NOLIFT = 0.
 void ShowResult(HWND hwnd, char* buffer, const Real* x, Word* status);

@@ -42,9 +42,10 @@ Real ReadInteger(const char* text, std::size_t size, int radix);
 // buffer. A larger digit count (a state file, a program line) shows this many.
 constexpr int kMaxDisplayDigits = 42;
 
-// The display text of value: base 208, 209, 210 show the integer part in
-// binary, octal, hexadecimal; any other base is decimal, in display mode 1101
-// (fixed), 803 (scientific) or any other (all), with `digits` after the point.
+// The display text of value: base ID_BINARY, ID_OCTAL, ID_HEX show the
+// integer part in binary, octal, hexadecimal; any other base is decimal, in
+// display mode ID_FIXED, ID_SCIENTIFIC or any other (all), with `digits`
+// after the point.
 // Overflows give the base's message. The text starts at the sign position.
 // Returns the length written (always below size; size should be kDisplaySize).
 int FormatDisplayText(char* buffer, std::size_t size, Real value, Word base, Word mode,

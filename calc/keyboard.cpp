@@ -2,16 +2,17 @@
 #include "calc/keyboard.h"
 
 #include "calc/command.h"
+#include "calc/keys.h"
 
 namespace {
 
-// The command code of the key that carries each register letter A to Z.
-constexpr int kLetterKeys[26] = {81, 88, 78, 89, 86, 77, 84, 76, 82, 73, 79, 65, 13,
-                                 85, 71, 69, 55, 56, 57, 52, 53, 54, 49, 50, 51, 48};
-
+// Tab, Clear, Alt, Pause, Caps Lock, Escape, the space bar, the cursor and
+// editing keys, the keypad separator, the function keys and every code above
+// them (Num Lock, Scroll Lock, the punctuation keys not corrected by scan
+// code), and the codes between the digits and the letters and after them.
 bool IsDeadCode(int c) {
-    return (c >= 9 && c <= 12) || (c >= 18 && c <= 47) || (c >= 58 && c <= 64) ||
-           (c >= 91 && c <= 95) || c == 108 || c >= 112;
+    return (c >= VK_TAB && c <= VK_CLEAR) || (c >= VK_MENU && c <= '/') || (c >= ':' && c <= '@') ||
+           (c >= '[' && c <= '_') || c == VK_SEPARATOR || c >= VK_F1;
 }
 
 // Keys held together with Ctrl, and Shift+Insert, are chords: they choose
@@ -23,10 +24,10 @@ struct Chord {
     int menuItem;
 };
 constexpr Chord kChords[] = {
-    {'C', true, false, 80},       // Copy
-    {VK_INSERT, true, false, 80}, // Copy
-    {'V', true, false, 83},       // Paste
-    {VK_INSERT, false, true, 83}, // Paste
+    {'C', true, false, CMD_COPY},
+    {VK_INSERT, true, false, CMD_COPY},
+    {'V', true, false, CMD_PASTE},
+    {VK_INSERT, false, true, CMD_PASTE},
 };
 
 // The modifier keys: held with another key they make no chord themselves.
@@ -34,17 +35,8 @@ bool IsModifier(int vk) {
     return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
 }
 
-// What the keyboard routing decided at each key's press, by virtual-key
-// code: the command its release carries out (a key code, or a menu item of
-// a chord), whose button is drawn pushed meanwhile. Code 0: the press did
-// not reach the main window (it went to a dialog or a menu) or carries
-// nothing, and the release does nothing. Kept beside the record, not saved.
-struct Press {
-    int code = 0;
-    bool menuItem = false;
-};
-constexpr int kKeys = 256;
-Press g_presses[kKeys];
+// What the routing decided at each key's press is the record Presses beside
+// the state record (calc/state.h).
 
 void DrawPushed(HWND hwnd, int code, bool pushed) {
     if (HWND button = GetDlgItem(hwnd, code))
@@ -52,10 +44,10 @@ void DrawPushed(HWND hwnd, int code, bool pushed) {
 }
 
 void ForgetPress(HWND hwnd, int vk) {
-    Press& p = g_presses[vk];
-    if (p.code != 0)
-        DrawPushed(hwnd, p.code, false);
-    p = Press{};
+    KeyPress& p = Presses.ByKey[vk];
+    if (p.Code != 0)
+        DrawPushed(hwnd, p.Code, false);
+    p = KeyPress{};
 }
 
 const Chord* FindChord(int vk, bool ctrl, bool shift) {
@@ -75,60 +67,64 @@ void KeyDown(HWND hwnd, int vk, WPARAM wParam, LPARAM lParam) {
     ForgetPress(hwnd, vk);
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    Press press;
+    KeyPress press;
     if (!IsModifier(vk) && (ctrl || FindChord(vk, ctrl, shift))) {
         // The Ctrl held for it is no longer a press of the ctrl key.
         if (ctrl)
             ForgetPress(hwnd, VK_CONTROL);
         if (const Chord* chord = FindChord(vk, ctrl, shift))
-            press = Press{chord->menuItem, true};
+            press = KeyPress{chord->menuItem, true};
     } else {
         int scan = static_cast<int>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFF);
         int code = CorrectByScanCode(static_cast<int>(wParam & 0xFFFF), scan, shift);
-        press.code = TranslateKey(code, State.Status, shift);
+        press.Code = TranslateKey(code, State.Status, shift);
     }
-    if (press.code == 0)
+    if (press.Code == 0)
         return;
-    g_presses[vk] = press;
-    DrawPushed(hwnd, press.code, true);
+    Presses.ByKey[vk] = press;
+    DrawPushed(hwnd, press.Code, true);
 }
 
 } // namespace
 
 int CorrectByScanCode(int vk, int scanCode, bool shift) {
+    // clang-format off
     switch (scanCode) {
-    case 0x35: return 111;
-    case 0x09: return shift ? 106 : vk;
-    case 0x0C: return 109;
-    case 0x0D: return shift ? 107 : vk;
-    case 0x34: return 110;
+    case 0x35: return IDC_KEY_DIVIDE;                // "/"
+    case 0x09: return shift ? IDC_KEY_MULTIPLY : vk; // "8"
+    case 0x0C: return IDC_KEY_SUBTRACT;              // "-"
+    case 0x0D: return shift ? IDC_KEY_ADD : vk;      // "="
+    case 0x34: return IDC_KEY_POINT;                 // "."
     default: return vk;
     }
+    // clang-format on
 }
 
 int TranslateKey(int c, const Word* status, bool shift) {
-    // Codes 112 to 145 and every code from 136 up carry nothing.
     if (IsDeadCode(c))
         return 0;
-    if (c >= 96 && c <= 105)
-        return c - 96 + '0';
+    if (c >= VK_NUMPAD0 && c <= VK_NUMPAD0 + 9)
+        return c - VK_NUMPAD0 + '0';
     if (status[S_STO] == 1 || status[S_RCL] == 1) {
         if (c >= 'A' && c <= 'Z')
-            return kLetterKeys[c - 'A'];
+            return LetterKeyCode(static_cast<char>(c));
         return c;
     }
     if (status[S_BASE] == ID_HEX && !shift) {
+        // The key that carries the letter enters that digit.
         if (c >= 'A' && c <= 'F')
-            return kLetterKeys[c - 'A'];
+            return LetterKeyCode(static_cast<char>(c));
     } else if (c == 'C') {
-        return 4444;
+        return IDC_KEY_C;
     }
+    // clang-format off
     switch (c) {
-    case 66: case 68: case 74: case 75: case 87: case 90:
+    case 'B': case 'D': case 'J': case 'K': case 'W': case 'Z':
         return 0;
     default:
         return c;
     }
+    // clang-format on
 }
 
 void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -152,23 +148,23 @@ void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Only a key whose press the main window took acts, with what was
     // decided at the press: the Enter that closed a dialog, or a key pressed
     // in a menu, does nothing here.
-    Press press = g_presses[vk];
-    if (press.code == 0)
+    KeyPress press = Presses.ByKey[vk];
+    if (press.Code == 0)
         return;
     ForgetPress(hwnd, vk);
-    if (press.menuItem) {
+    if (press.MenuItem) {
         // As the menu's item: nothing while it is grayed.
-        UINT state = static_cast<UINT>(GetMenuState(GetMenu(hwnd), press.code, MF_BYCOMMAND));
+        UINT state = static_cast<UINT>(GetMenuState(GetMenu(hwnd), press.Code, MF_BYCOMMAND));
         if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) == 0)
-            SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(press.code), 0);
+            SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(press.Code), 0);
         return;
     }
-    if (State.Status[S_RUNNING] == 1 && press.code != 136 && press.code != 4444)
+    if (State.Status[S_RUNNING] == 1 && press.Code != IDC_KEY_RS && press.Code != IDC_KEY_C)
         return;
-    CommandPath(hwnd, press.code, 0);
+    CommandPath(hwnd, press.Code, 0);
 }
 
 void ForgetKeyPresses(HWND hwnd) {
-    for (int vk = 0; vk < kKeys; ++vk)
+    for (int vk = 0; vk < kVirtualKeys; ++vk)
         ForgetPress(hwnd, vk);
 }

@@ -1,9 +1,8 @@
 // The calculator's modes: the angle unit, the base and the display mode.
+// Modes are the identifiers of the radio buttons that choose them
+// (ID_DEGREES, ID_DECIMAL, ID_ALL ...), which the identifiers header holds
+// with the program's other identifiers: it is a header of constants alone,
+// which the number routines may include as a leaf.
 #pragma once
 
-#include "calc/real.h"
-
-// Modes are the identifiers of the radio buttons that choose them.
-constexpr Word ID_DEGREES = 201, ID_RADIANS = 602, ID_GRADS = 603;
-constexpr Word ID_DECIMAL = 207, ID_BINARY = 208, ID_OCTAL = 209, ID_HEX = 210;
-constexpr Word ID_ALL = 802, ID_FIXED = 1101, ID_SCIENTIFIC = 803;
+#include "resources/ids.h"

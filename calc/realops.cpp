@@ -1,9 +1,9 @@
 // The real-number operations of the keypad. Each takes v from the display
 // line, not from the x register, and ends with ShowResult (ENTER and last x
-// with ShowValue; sign and clear x show the buffer as it stands).
+// with ShowValue; clear x shows the buffer as it stands). The key table
+// (calc/keys.cpp) gives each its key, its layer and its last-key text.
 #include "calc/realops.h"
 
-#include "calc/command.h"
 #include "calc/entry.h"
 #include "calc/format.h"
 #include "calc/mathlib.h"
@@ -18,9 +18,6 @@ constexpr Real kPercent = 0.00999999999999999999980L;
 Real* Stack() {
     return State.Stack;
 }
-Word* St() {
-    return State.Status;
-}
 Real Operand() {
     return DisplayValue(State.Display, State.Status);
 }
@@ -29,106 +26,101 @@ void Result(HWND hwnd) {
 }
 
 // U: last x = v; x = f(v).
-template <typename F> void Unary(HWND hwnd, const char* text, F f) {
+template <typename F> void Unary(HWND hwnd, F f) {
     Real v = Operand();
     Stack()[4] = v;
     Stack()[0] = f(v);
-    ShowLastKey(hwnd, text);
     Result(hwnd);
 }
 
 // B: last x = v; x = v; x = f(y, v); the stack drops.
-template <typename F> void Binary(HWND hwnd, const char* text, F f) {
+template <typename F> void Binary(HWND hwnd, F f) {
     Real* s = Stack();
     Real v = Operand();
     s[4] = v;
     s[0] = v;
     s[0] = f(s[1], v);
     Drop(s);
-    ShowLastKey(hwnd, text);
     Result(hwnd);
 }
 
 // B0: last x = v; x = f(y, v); y, z, t stay.
-template <typename F> void BinaryKeep(HWND hwnd, const char* text, F f) {
+template <typename F> void BinaryKeep(HWND hwnd, F f) {
     Real* s = Stack();
     Real v = Operand();
     s[4] = v;
     s[0] = f(s[1], v);
-    ShowLastKey(hwnd, text);
     Result(hwnd);
 }
 
 Word Angle() {
-    return St()[S_ANGLE];
+    return Status()[S_ANGLE];
 }
 
 } // namespace
 
 void OpSqrt(HWND hwnd) {
-    Unary(hwnd, "sqrt", MathSqrt);
+    Unary(hwnd, MathSqrt);
 }
 void OpExp(HWND hwnd) {
-    Unary(hwnd, "e^x", MathExp);
+    Unary(hwnd, MathExp);
 }
 void OpLn(HWND hwnd) {
-    Unary(hwnd, "ln", MathLn);
+    Unary(hwnd, MathLn);
 }
 void OpPower(HWND hwnd) {
-    Binary(hwnd, "y^x", MathPow);
+    Binary(hwnd, MathPow);
 }
 void OpInverse(HWND hwnd) {
-    Unary(hwnd, "inv", [](Real v) { return 1 / v; });
+    Unary(hwnd, [](Real v) { return 1 / v; });
 }
 
 void OpSin(HWND hwnd) {
-    Unary(hwnd, "sin", [](Real v) { return MathSin(ToRadians(v, Angle())); });
+    Unary(hwnd, [](Real v) { return MathSin(ToRadians(v, Angle())); });
 }
 void OpCos(HWND hwnd) {
-    Unary(hwnd, "cos", [](Real v) { return MathCos(ToRadians(v, Angle())); });
+    Unary(hwnd, [](Real v) { return MathCos(ToRadians(v, Angle())); });
 }
 void OpTan(HWND hwnd) {
-    Unary(hwnd, "tan", [](Real v) { return MathTan(ToRadians(v, Angle())); });
+    Unary(hwnd, [](Real v) { return MathTan(ToRadians(v, Angle())); });
 }
 
 // The hyperbolic functions work in natural units, whatever the angle mode.
 void OpSinh(HWND hwnd) {
-    St()[S_HYP] = 0;
-    Unary(hwnd, "sinh", MathSinh);
+    Status()[S_HYP] = 0;
+    Unary(hwnd, MathSinh);
 }
 void OpCosh(HWND hwnd) {
-    St()[S_HYP] = 0;
-    Unary(hwnd, "cosh", MathCosh);
+    Status()[S_HYP] = 0;
+    Unary(hwnd, MathCosh);
 }
 void OpTanh(HWND hwnd) {
-    St()[S_HYP] = 0;
-    Unary(hwnd, "tanh", MathTanh);
+    Status()[S_HYP] = 0;
+    Unary(hwnd, MathTanh);
 }
 
 void OpAdd(HWND hwnd) {
-    Binary(hwnd, "+", [](Real y, Real v) { return y + v; });
+    Binary(hwnd, [](Real y, Real v) { return y + v; });
 }
 void OpSubtract(HWND hwnd) {
-    Binary(hwnd, "-", [](Real y, Real v) { return y - v; });
+    Binary(hwnd, [](Real y, Real v) { return y - v; });
 }
 void OpMultiply(HWND hwnd) {
-    Binary(hwnd, "X", [](Real y, Real v) { return y * v; });
+    Binary(hwnd, [](Real y, Real v) { return y * v; });
 }
 void OpDivide(HWND hwnd) {
-    Binary(hwnd, "\xF7", [](Real y, Real v) { return y / v; });
+    Binary(hwnd, [](Real y, Real v) { return y / v; });
 }
 
 void OpRoll(HWND hwnd) {
     Stack()[0] = Operand();
     RollDown(Stack());
-    ShowLastKey(hwnd, "reg");
     Result(hwnd);
 }
 
 void OpSwap(HWND hwnd) {
     Stack()[0] = Operand();
     Swap(Stack());
-    ShowLastKey(hwnd, "xuy");
     Result(hwnd);
 }
 
@@ -136,75 +128,72 @@ void OpEnter(HWND hwnd) {
     Real* s = Stack();
     s[0] = Operand();
     Lift(s);
-    St()[S_NEWNUM] = 1;
-    St()[S_NOLIFT] = 1; // the next number replaces the copy
-    St()[S_EXPONENT] = 0;
-    ShowLastKey(hwnd, "enter");
-    ShowValue(hwnd, State.Display, &s[0], St());
+    Status()[S_NEWNUM] = 1;
+    Status()[S_NOLIFT] = 1; // the next number replaces the copy
+    Status()[S_EXPONENT] = 0;
+    ShowValue(hwnd, State.Display, &s[0], Status());
 }
 
 void OpClearX(HWND hwnd) {
-    ResetEntry(State.Display, St());
-    ShowLastKey(hwnd, "clear x");
+    ResetEntry(State.Display, Status());
     ShowDisplay(hwnd);
-    St()[S_NEWNUM] = 1;
+    Status()[S_NEWNUM] = 1;
     Stack()[0] = 0;
     SetDlgItemText(hwnd, IDC_PROMPT, "");
 }
 
 void OpSquare(HWND hwnd) {
-    Unary(hwnd, "x\xB2", [](Real v) { return v * v; });
+    Unary(hwnd, [](Real v) { return v * v; });
 }
 void OpTenPower(HWND hwnd) {
-    Unary(hwnd, "10^x", [](Real v) { return MathPow(10, v); });
+    Unary(hwnd, [](Real v) { return MathPow(10, v); });
 }
 void OpLog(HWND hwnd) {
-    Unary(hwnd, "log", MathLog10);
+    Unary(hwnd, MathLog10);
 }
 
 void OpPercent(HWND hwnd) {
-    Binary(hwnd, "%", [](Real y, Real v) { return (kPercent * y) * v; });
+    Binary(hwnd, [](Real y, Real v) { return (kPercent * y) * v; });
 }
 void OpPercentChange(HWND hwnd) {
-    BinaryKeep(hwnd, "% chg", [](Real y, Real v) { return ((v - y) / y) * 100; });
+    BinaryKeep(hwnd, [](Real y, Real v) { return ((v - y) / y) * 100; });
 }
 
 void OpAsin(HWND hwnd) {
-    Unary(hwnd, "asin", [](Real v) { return FromRadians(MathAsin(v), Angle()); });
+    Unary(hwnd, [](Real v) { return FromRadians(MathAsin(v), Angle()); });
 }
 void OpAcos(HWND hwnd) {
-    Unary(hwnd, "acos", [](Real v) { return FromRadians(MathAcos(v), Angle()); });
+    Unary(hwnd, [](Real v) { return FromRadians(MathAcos(v), Angle()); });
 }
 void OpAtan(HWND hwnd) {
-    Unary(hwnd, "atan", [](Real v) { return FromRadians(MathAtan(v), Angle()); });
+    Unary(hwnd, [](Real v) { return FromRadians(MathAtan(v), Angle()); });
 }
 
 // The inverse hyperbolic functions, by their formulas, literally.
 void OpHypAsin(HWND hwnd) {
-    St()[S_HYP] = 0;
-    Unary(hwnd, "hyp asin", [](Real v) { return MathLn(v + MathSqrt(v * v + 1)); });
+    Status()[S_HYP] = 0;
+    Unary(hwnd, [](Real v) { return MathLn(v + MathSqrt(v * v + 1)); });
 }
 void OpHypAcos(HWND hwnd) {
-    St()[S_HYP] = 0;
-    Unary(hwnd, "hyp acos", [](Real v) { return MathLn(v + MathSqrt(v * v - 1)); });
+    Status()[S_HYP] = 0;
+    Unary(hwnd, [](Real v) { return MathLn(v + MathSqrt(v * v - 1)); });
 }
 void OpHypAtan(HWND hwnd) {
-    St()[S_HYP] = 0;
-    Unary(hwnd, "hyp atan", [](Real v) { return 0.5L * MathLn((1 + v) / (1 - v)); });
+    Status()[S_HYP] = 0;
+    Unary(hwnd, [](Real v) { return 0.5L * MathLn((1 + v) / (1 - v)); });
 }
 
 // Pi pushes the stored π above the displayed value; while a number is typed
-// the x register from before the typing is lifted first.
+// the x register from before the typing is lifted first. The command path
+// ends the ctrl layer after it.
 void OpPi(HWND hwnd) {
     Real* s = Stack();
-    if (St()[S_NEWNUM] == 0)
+    if (Status()[S_NEWNUM] == 0)
         Lift(s);
     s[0] = Operand();
     Lift(s);
     s[0] = kPi;
-    ShowLastKey(hwnd, "Pi");
     Result(hwnd);
-    EndCtrlLayer(hwnd);
 }
 
 void OpLastX(HWND hwnd) {
@@ -212,19 +201,16 @@ void OpLastX(HWND hwnd) {
     s[0] = Operand();
     Lift(s);
     s[0] = s[4];
-    St()[S_NEWNUM] = 1;
-    St()[S_NOLIFT] = 1; // the next number replaces the recalled value
-    ShowLastKey(hwnd, "last x");
-    ShowValue(hwnd, State.Display, &s[0], St());
+    Status()[S_NEWNUM] = 1;
+    Status()[S_NOLIFT] = 1; // the next number replaces the recalled value
+    ShowValue(hwnd, State.Display, &s[0], Status());
 }
 
 void OpHypPrefix(HWND hwnd) {
-    St()[S_HYP] = 1;
-    ShowLastKey(hwnd, "hyp");
+    Status()[S_HYP] = 1;
 }
 
 void OpCmplxPrefix(HWND hwnd) {
-    ShowLastKey(hwnd, "cmplx");
     Stack()[0] = Operand();
-    St()[S_CMPLX] = 1;
+    Status()[S_CMPLX] = 1;
 }

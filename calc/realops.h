@@ -1,6 +1,7 @@
 // The real-number operations of the keypad, one entry per key and layer.
 // Each reads v from the display line and ends with ShowResult (or ShowValue
-// where the operation says so).
+// where the operation says so). The last-key line shows the key table's text
+// for the operation before it runs (calc/keys.h).
 #pragma once
 
 #include "platform/win.h"

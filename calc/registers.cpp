@@ -1,7 +1,8 @@
 // Storage registers a to z and the index register i.
 //
 // sto, rcl and view leave a register operation pending in the status words
-// (6 or 7, with the operator in 14 and the view flag in 19); the next letter
+// (S_STO or S_RCL, with the operator in S_REGOP and the view flag in
+// S_VIEW); the next letter
 // key, or (i), names the register and RegisterOp carries the operation out.
 #include "calc/registers.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kIndexRegister = 26;  // i, the key "."
 constexpr int kRefusedAddress = -1; // an (i) whose index names no register
 
 const char* const kRegisterPrompt = "A..Z, i, (i)";
@@ -27,13 +27,13 @@ bool ValidRegister(int k) {
 // The operator as the last-key line names it, or nullptr for none.
 const char* OperatorName(Word code) {
     switch (code) {
-    case 107:
+    case IDC_KEY_ADD:
         return "+";
-    case 109:
+    case IDC_KEY_SUBTRACT:
         return "-";
-    case 106:
+    case IDC_KEY_MULTIPLY:
         return "X";
-    case 111:
+    case IDC_KEY_DIVIDE:
         return "\xF7";
     default:
         return nullptr;
@@ -44,16 +44,16 @@ const char* OperatorName(Word code) {
 // the left operand is the one that receives the result.
 bool Arithmetic(Word code, Real* left, Real right) {
     switch (code) {
-    case 107:
+    case IDC_KEY_ADD:
         *left = *left + right;
         return true;
-    case 109:
+    case IDC_KEY_SUBTRACT:
         *left = *left - right;
         return true;
-    case 106:
+    case IDC_KEY_MULTIPLY:
         *left = *left * right;
         return true;
-    case 111:
+    case IDC_KEY_DIVIDE:
         *left = *left / right;
         return true;
     default:
@@ -186,6 +186,6 @@ void RegisterOp(HWND hwnd, char* display, Real* x, Real* variables, Word* status
 
 // In hexadecimal base "A" to "F" stay lit: those keys enter the digits.
 void EnableRegisterLabels(HWND hwnd, BOOL enable) {
-    int first = State.Status[S_BASE] == ID_HEX ? IDC_LETTER_FIRST + 6 : IDC_LETTER_FIRST;
+    int first = State.Status[S_BASE] == ID_HEX ? IDC_LETTER_G : IDC_LETTER_A;
     EnableControlRange(hwnd, first, IDC_LETTER_LAST, enable);
 }

@@ -7,7 +7,7 @@
 void StartStore(HWND hwnd);  // sto with nothing pending
 void StartRecall(HWND hwnd); // rcl with nothing pending
 void StartView(HWND hwnd);   // view (ctrl layer of +) with nothing pending
-// An operator key (107, 109, 106, 111) while a register letter is awaited.
+// An operator key (+, -, X, ÷) while a register letter is awaited.
 void ChooseRegisterOperator(HWND hwnd, int code);
 // A letter key while a register letter is awaited: index 0 to 26.
 void RegisterKey(HWND hwnd, int index);
@@ -20,6 +20,6 @@ void CancelRegister(HWND hwnd);
 // k outside 0 to 26 is a refused address: nothing is stored or recalled.
 void RegisterOp(HWND hwnd, char* display, Real* x, Real* variables, Word* status, int k);
 
-// The letter labels that a store or recall switches: 3000 to 3027, in
-// hexadecimal base 3006 to 3027.
+// The letter labels that a store or recall switches: IDC_LETTER_A to
+// IDC_LETTER_INDIRECT, in hexadecimal base from IDC_LETTER_G on.
 void EnableRegisterLabels(HWND hwnd, BOOL enable);

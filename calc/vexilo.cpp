@@ -16,16 +16,17 @@
 
 extern const ResourceTable VexiloResources;
 
-CalcState State;
-MainWindowItems MainItems;
-
 namespace {
 HWND g_mainWindow = nullptr;
 }
 
-HINSTANCE VexiloInstance() { return RegisterModule(&VexiloResources); }
+HINSTANCE VexiloInstance() {
+    return RegisterModule(&VexiloResources);
+}
 
-HWND MainWindow() { return IsWindow(g_mainWindow) ? g_mainWindow : nullptr; }
+HWND MainWindow() {
+    return IsWindow(g_mainWindow) ? g_mainWindow : nullptr;
+}
 
 HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
     MainItems.Ctl3dRegistered = Ctl3dRegister(instance) != FALSE;
@@ -154,7 +155,7 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         KeyboardRouting(hwnd, msg, wParam, lParam);
         return 0;
     case WM_COMMAND:
-        if (State.Status[S_RUNNING] == 1 && wParam != 136 && wParam != 4444)
+        if (State.Status[S_RUNNING] == 1 && wParam != IDC_KEY_RS && wParam != IDC_KEY_C)
             return 0;
         CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);
         return 0;

@@ -7,12 +7,12 @@
 HINSTANCE VexiloInstance();
 
 // Program entry: sets up the platform, creates the main window from template
-// 300 and runs the message loop. Returns the quit message's wParam.
+// IDD_MAIN and runs the message loop. Returns the quit message's wParam.
 int VexiloMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow);
 
 // The start-up steps before the message loop: the 3-D registration, the
 // floating-point traps, the window class (once per process) and the main
-// window from template 300. Returns the main window.
+// window from template IDD_MAIN. Returns the main window.
 HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance);
 
 // The main window procedure.
@@ -20,15 +20,6 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The main window, or nullptr before it exists and after it is destroyed.
 HWND MainWindow();
-
-// Items kept beside the record by the main window.
-struct MainWindowItems {
-    FARPROC DialogProc;    // instance of the modal dialog's procedure being shown
-    HWND NextViewer;       // the next window of the clipboard-viewer chain
-    bool Ctl3dRegistered;  // the 3-D control library accepted the registration
-    bool Subclassed;       // the main window got its 3-D look
-};
-extern MainWindowItems MainItems;
 
 // Indicators: each reads its status word and sets its control.
 void ShowBaseIndicator(HWND hwnd);

@@ -1,4 +1,4 @@
-// The About box (template 2100): the program's name and version, and five
+// The About box: the program's name and version, and five
 // lines about this machine (their meaning here is in dialogs/sysinfo.h).
 #include "dialogs/dialogs.h"
 
@@ -7,19 +7,19 @@
 #include <cstdio>
 
 void AboutLines(const SystemFigures& f, AboutLine lines[kAboutLines]) {
-    lines[0].Control = 2106;
+    lines[0].Control = IDC_ABOUT_MODE;
     std::snprintf(lines[0].Text, sizeof lines[0].Text, "Mode: %s",
                   f.SwapArea ? "386 Enhanced" : "Standard");
-    lines[1].Control = 2110;
+    lines[1].Control = IDC_ABOUT_MEMORY;
     std::snprintf(lines[1].Text, sizeof lines[1].Text, "Memory: %lu KB Free",
                   static_cast<unsigned long>(f.FreeBytes / 1000)); // a kilobyte of 1000 bytes
-    lines[2].Control = 2108;
+    lines[2].Control = IDC_ABOUT_RESOURCES;
     std::snprintf(lines[2].Text, sizeof lines[2].Text, "System Resources: %i%% Free",
                   f.FreeResources);
-    lines[3].Control = 2111;
+    lines[3].Control = IDC_ABOUT_COPROCESSOR;
     std::snprintf(lines[3].Text, sizeof lines[3].Text, "Math Coprocessor: %s",
                   f.Coprocessor ? "Present" : "Not present");
-    lines[4].Control = 2112;
+    lines[4].Control = IDC_ABOUT_PROCESSOR;
     std::snprintf(lines[4].Text, sizeof lines[4].Text, "Processor: %s", f.Processor);
 }
 

@@ -1,4 +1,4 @@
-// The Angle dialog (template 200) and the main window's angle-mode message
+// The Angle dialog and the main window's angle-mode message
 // WM_USER+1, which programs send too.
 #include "dialogs/dialogs.h"
 

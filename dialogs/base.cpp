@@ -1,4 +1,4 @@
-// The Base dialog (template 1400) and the main window's base message
+// The Base dialog and the main window's base message
 // WM_USER+2: a start message when the dialog opens, then one per choice.
 #include "dialogs/dialogs.h"
 
@@ -13,9 +13,6 @@ namespace {
 bool IsBase(int id) {
     return id == ID_DECIMAL || id == ID_BINARY || id == ID_OCTAL || id == ID_HEX;
 }
-
-// The letter labels "A" to "F" of the keys that enter the hexadecimal digits.
-constexpr int IDC_HEXLABEL_LAST = IDC_LETTER_FIRST + 5;
 
 } // namespace
 
@@ -50,7 +47,8 @@ void OnBaseMode(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     } else {
         State.Status[S_BASE] = static_cast<Word>(wParam);
     }
-    EnableControlRange(hwnd, IDC_LETTER_FIRST, IDC_HEXLABEL_LAST, State.Status[S_BASE] == ID_HEX);
+    // The letter labels "A" to "F" of the keys that enter the hexadecimal digits.
+    EnableControlRange(hwnd, IDC_LETTER_A, IDC_LETTER_F, State.Status[S_BASE] == ID_HEX);
     ShowBaseIndicator(hwnd);
     ShowResult(hwnd, State.Display, &State.Stack[0], State.Status);
 }

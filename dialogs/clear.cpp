@@ -1,4 +1,4 @@
-// The Clear dialog (template 800) and the clear operation of the main window
+// The Clear dialog and the clear operation of the main window
 // (WM_USER+3): x, the variables and the sums, as the boxes were checked.
 #include "dialogs/dialogs.h"
 
@@ -8,10 +8,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int IDC_CLEAR_X = 701;
-constexpr int IDC_CLEAR_VARIABLES = 703;
-constexpr int IDC_CLEAR_SUMS = 704;
 
 WORD Checked(HWND dlg, int id) {
     return SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;

@@ -36,7 +36,7 @@ enum class Rule {
 };
 
 struct Conversion {
-    int Radio;         // the radio button of template 1800
+    int Radio;         // the radio button of the Convert dialog
     const char* Label; // what the last-key line shows (Windows ANSI)
     Rule How;
     Real Factor = 0; // Rule::Factor
@@ -59,31 +59,31 @@ constexpr Real kOne360000th = 0.00000277777777777777777772L;
 
 // "Ø" is 216 (octal 330) and "°" 176 (octal 260) in Windows ANSI.
 const Conversion kConversions[] = {
-    {1103, "x,y to \330,r", Rule::RectToPolar},
-    {1104, "\330,r to x,y", Rule::PolarToRect},
-    {1106, "\260C to \260F", Rule::CelsiusToF},
-    {1805, "\260F to \260C", Rule::FahrenheitToC},
-    {1701, "deg to rad", Rule::FromDegrees, 0, ID_RADIANS},
-    {1702, "rad to deg", Rule::FromRadians, 0, ID_DEGREES},
-    {1703, "deg to grad", Rule::FromDegrees, 0, ID_GRADS},
-    {1704, "grad to deg", Rule::FromGrads, 0, ID_DEGREES},
-    {1705, "rad to grad", Rule::FromRadians, 0, ID_GRADS},
-    {1706, "grad to rad", Rule::FromGrads, 0, ID_RADIANS},
-    {1501, "H.h to H.MMSSss", Rule::HoursToHms},
-    {1502, "H.MMSSss to H.h", Rule::HmsToHours},
-    {1811, "cm to in", Rule::Factor, 0.393700787401574803161L},
-    {1812, "in to cm", Rule::Factor, 2.53999999999999999997L},
-    {1813, "m to ft", Rule::Factor, 3.28083989501312335980L},
-    {1814, "ft to m", Rule::Factor, 0.304799999999999999997L},
-    {1815, "km to mile", Rule::Factor, 0.621371192237333969620L},
-    {1816, "mile to km", Rule::Factor, 1.60934400000000000001L},
-    {1817, "m to yd", Rule::Factor, 1.09361329833770778660L},
-    {1818, "yd to m", Rule::Factor, 0.914400000000000000018L},
+    {ID_RECT_TO_POLAR, "x,y to \330,r", Rule::RectToPolar},
+    {ID_POLAR_TO_RECT, "\330,r to x,y", Rule::PolarToRect},
+    {ID_C_TO_F, "\260C to \260F", Rule::CelsiusToF},
+    {ID_F_TO_C, "\260F to \260C", Rule::FahrenheitToC},
+    {ID_DEG_TO_RAD, "deg to rad", Rule::FromDegrees, 0, ID_RADIANS},
+    {ID_RAD_TO_DEG, "rad to deg", Rule::FromRadians, 0, ID_DEGREES},
+    {ID_DEG_TO_GRAD, "deg to grad", Rule::FromDegrees, 0, ID_GRADS},
+    {ID_GRAD_TO_DEG, "grad to deg", Rule::FromGrads, 0, ID_DEGREES},
+    {ID_RAD_TO_GRAD, "rad to grad", Rule::FromRadians, 0, ID_GRADS},
+    {ID_GRAD_TO_RAD, "grad to rad", Rule::FromGrads, 0, ID_RADIANS},
+    {ID_HOURS_TO_HMS, "H.h to H.MMSSss", Rule::HoursToHms},
+    {ID_HMS_TO_HOURS, "H.MMSSss to H.h", Rule::HmsToHours},
+    {ID_CM_TO_IN, "cm to in", Rule::Factor, 0.393700787401574803161L},
+    {ID_IN_TO_CM, "in to cm", Rule::Factor, 2.53999999999999999997L},
+    {ID_M_TO_FT, "m to ft", Rule::Factor, 3.28083989501312335980L},
+    {ID_FT_TO_M, "ft to m", Rule::Factor, 0.304799999999999999997L},
+    {ID_KM_TO_MILE, "km to mile", Rule::Factor, 0.621371192237333969620L},
+    {ID_MILE_TO_KM, "mile to km", Rule::Factor, 1.60934400000000000001L},
+    {ID_M_TO_YD, "m to yd", Rule::Factor, 1.09361329833770778660L},
+    {ID_YD_TO_M, "yd to m", Rule::Factor, 0.914400000000000000018L},
     // The pound is 0.4535924 kg and the ounce a sixteenth of 453.5924 g.
-    {1809, "kg to lb", Rule::Factor, 2.20462247603795830791L},
-    {1808, "lb to kg", Rule::Factor, 0.453592400000000000004L},
-    {1819, "g to oz", Rule::Factor, 0.0352739596166073330984L},
-    {1820, "oz to g", Rule::Factor, 28.3495250000000000006L},
+    {ID_KG_TO_LB, "kg to lb", Rule::Factor, 2.20462247603795830791L},
+    {ID_LB_TO_KG, "lb to kg", Rule::Factor, 0.453592400000000000004L},
+    {ID_G_TO_OZ, "g to oz", Rule::Factor, 0.0352739596166073330984L},
+    {ID_OZ_TO_G, "oz to g", Rule::Factor, 28.3495250000000000006L},
 };
 
 const Conversion* FindConversion(WPARAM radio) {

@@ -4,20 +4,6 @@
 
 #include "calc/state.h"
 
-// Dialog templates.
-constexpr int IDD_ANGLE = 200;
-constexpr int IDD_FLAGS = 400;
-constexpr int IDD_STATISTICS = 500;
-constexpr int IDD_PARTS = 600;
-constexpr int IDD_CLEAR = 800;
-constexpr int IDD_PROBABILITY = 1000;
-constexpr int IDD_DISPLAY = 1200;
-constexpr int IDD_BASE = 1400;
-constexpr int IDD_CONVERT = 1800;
-constexpr int IDD_MEMORY = 1900;
-constexpr int IDD_VARIABLES = 2035;
-constexpr int IDD_ABOUT = 2100;
-
 // Dialog procedures.
 BOOL DISPLAYDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL ANGLEDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-// The Display dialog (template 1200) and the main window's display-mode
+// The Display dialog and the main window's display-mode
 // message WM_USER+0, which programs send too ("fix", "sci", "all").
 #include "dialogs/dialogs.h"
 
@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int IDC_DIGITS = 1102;
 constexpr int kMostDigits = 15; // the list offers 1 to 15
 
 bool IsDisplayMode(int id) {

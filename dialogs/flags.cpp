@@ -1,4 +1,4 @@
-// The Flags dialog (template 400): the four program flags as check boxes.
+// The Flags dialog: the four program flags as check boxes.
 // Each click takes effect at once; there is no cancel, and only OK ends the
 // dialog (Escape's command only redraws the indicator).
 #include "dialogs/dialogs.h"
@@ -8,11 +8,7 @@
 namespace {
 
 // The check box of each flag, flag 0 first.
-constexpr int kFlagBoxes[4] = {419, 401, 408, 416};
-
-// The flags of the dialog that is open: the creation parameter, kept for
-// the life of the dialog (one modal dialog at a time).
-Word* g_flags = nullptr;
+constexpr int kFlagBoxes[4] = {IDC_FLAG_0, IDC_FLAG_1, IDC_FLAG_2, IDC_FLAG_3};
 
 int FlagOfBox(int id) {
     for (int k = 0; k < 4; ++k)
@@ -26,9 +22,10 @@ int FlagOfBox(int id) {
 BOOL PROGRAMFLAGSDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
-        g_flags = reinterpret_cast<Word*>(lParam);
+        DialogParams.Flags = reinterpret_cast<Word*>(lParam);
         for (int k = 0; k < 4; ++k)
-            CheckDlgButton(dlg, kFlagBoxes[k], g_flags && g_flags[k] != 0 ? 1 : 0);
+            CheckDlgButton(dlg, kFlagBoxes[k],
+                           DialogParams.Flags && DialogParams.Flags[k] != 0 ? 1 : 0);
         return TRUE;
     case WM_COMMAND: {
         int id = static_cast<int>(LOWORD(wParam));
@@ -37,8 +34,8 @@ BOOL PROGRAMFLAGSDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         int k = FlagOfBox(id);
-        if (k >= 0 && g_flags)
-            g_flags[k] = IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
+        if (k >= 0 && DialogParams.Flags)
+            DialogParams.Flags[k] = IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
         SendMessage(GetParent(dlg), WM_USER + 9, wParam, 0);
         return FALSE;
     }

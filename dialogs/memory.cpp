@@ -1,10 +1,10 @@
-// The Memory dialog (template 1900): the way to the About box (System,
+// The Memory dialog: the way to the About box (System,
 // Program) or to the Variables list. The command path opens what was chosen.
 #include "dialogs/dialogs.h"
 
 namespace {
 
-constexpr int kChoices[] = {1903, 1904, 1905}; // Program, Variables, System
+constexpr int kChoices[] = {ID_MEMORY_PROGRAM, ID_MEMORY_VARIABLES, ID_MEMORY_SYSTEM};
 
 } // namespace
 

@@ -12,13 +12,6 @@
 
 namespace {
 
-enum PartId : int {
-    ID_INTEGER = 601,
-    ID_FRACTIONAL = 605,
-    ID_ROUND = 608,
-    ID_ABSOLUTE = 609,
-};
-
 struct Part {
     int Radio;
     const char* Label;

@@ -17,14 +17,6 @@
 
 namespace {
 
-enum ChoiceId : int {
-    ID_COMBINATION = 1001,
-    ID_PERMUTATION = 1002,
-    ID_FACTORIAL = 1004,
-    ID_SEED = 1005,
-    ID_RANDOM = 1006,
-};
-
 struct Choice {
     int Radio;
     const char* Label;

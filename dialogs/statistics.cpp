@@ -2,7 +2,6 @@
 // (WM_USER+5) and the statistic for programs.
 #include "dialogs/statistics.h"
 
-#include "calc/command.h"
 #include "calc/entry.h"
 #include "calc/format_text.h"
 #include "calc/fpu.h"
@@ -79,9 +78,6 @@ void Accumulate(HWND hwnd, bool remove) {
     const Real terms[kStatSums] = {1, x, y, x * x, y * y, x * y};
     for (int i : {N, SX, SY, SXY, SXX, SYY})
         s[i] = remove ? s[i] - terms[i] : s[i] + terms[i];
-    if (remove)
-        EndCtrlLayer(hwnd);
-    ShowLastKey(hwnd, remove ? "sum-" : "sum");
     // n is on show, x keeps its value, and the next number replaces x.
     status[S_NEWNUM] = 1;
     status[S_NOLIFT] = 1;

@@ -1,8 +1,9 @@
 // The fourteen statistics of the Statistics dialog and of programs.
 //
-// Statistic k (0 to 13) has the radio button 900 + k and the value field
-// 914 + k in template 500; the sums (k = 0 to 5) are the Stat entries in
-// their order, the rest are derived from them. D is n·Σx² − (Σx)².
+// Statistic k (0 to 13) has the radio button IDC_STAT_RADIO_FIRST + k and
+// the value field IDC_STAT_FIELD_FIRST + k in the Statistics dialog; the
+// sums (k = 0 to 5) are the Stat entries in their order, the rest are
+// derived from them. D is n·Σx² − (Σx)².
 //   6 Σx / n           7 Σy / n          8 Σxy / Σy (0 when Σy is 0)
 //   9 √((Σx² − (Σx)²/n) / (n − 1))       10 the same for y
 //   11 (n·Σxy − Σy·Σx) / D               12 (Σx²·Σy − Σxy·Σx) / D
@@ -15,8 +16,6 @@
 #include <cstddef>
 
 constexpr int kStatistics = 14;
-constexpr int IDC_STAT_RADIO_FIRST = 900; // radio buttons 900 to 913
-constexpr int IDC_STAT_FIELD_FIRST = 914; // value fields 914 to 927
 
 // Statistic k of the sums `stat` as text: "%LG" for the sums, "% .17LG" for
 // the rest (three-digit exponents). When its formula fails (a division by

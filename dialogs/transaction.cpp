@@ -5,8 +5,6 @@
 #include "calc/entry.h"
 #include "calc/format.h"
 
-TransactionRegisters Transactions = {0, 0, 0, 1, "convert", "probability", "parts"};
-
 Real DecimalValue(const char* text) {
     // The value of the display line in decimal base is exactly this reading.
     Word decimal[kStatusWords] = {};

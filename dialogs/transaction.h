@@ -21,18 +21,8 @@
 constexpr WPARAM kTransactionOK = 1;
 constexpr WPARAM kTransactionCancel = 2;
 
-// The registers the main window keeps for the transactions beside the state
-// record. They are not saved: every run starts with them as below.
-struct TransactionRegisters {
-    Real SavedX;                  // conversion: x at the start, which Cancel restores
-    Real PendingY;                // conversion: what OK moves into y
-    Real PendingResult;           // probability: shown by each choice, put into x by OK
-    std::uint32_t Generator;      // the random-number generator, 1 at program start
-    const char* ConvertLabel;     // what each transaction last wrote, or will
-    const char* ProbabilityLabel; // write, to the last-key line
-    const char* PartsLabel;
-};
-extern TransactionRegisters Transactions;
+// The registers of the transactions are the record Transactions beside the
+// state record (calc/state.h).
 
 // A text read as a decimal number, whatever the current base: leading blanks,
 // a sign, digits with a point, an exponent; a text that begins no number

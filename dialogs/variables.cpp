@@ -1,4 +1,4 @@
-// The Variables dialog (template 2035), opened from the Memory dialog: the
+// The Variables dialog, opened from the Memory dialog: the
 // nonzero registers, one line each ('A = 2.5'); a selection is copied into
 // the display line, and the main window's WM_USER+8 settles it with OK
 // (the number becomes x) or Cancel (x is shown again).
@@ -14,13 +14,8 @@
 
 namespace {
 
-constexpr int IDC_VARIABLES_LIST = 2036;
 constexpr int kListedRegisters = 27; // a to z and i
 constexpr int kLineSize = 64;        // a name, " = " and a number of "%.17LG"
-
-// The display buffer that a selection is copied into. The dialog is modal and
-// its owner is disabled while it is open, so there is never more than one.
-char* g_display = nullptr;
 
 void FillList(HWND dlg, const Real* vars) {
     // Register A at zero leaves the whole list empty, whatever the others hold.
@@ -42,7 +37,7 @@ void FillList(HWND dlg, const Real* vars) {
 // number) goes into the display buffer after the sign position.
 void CopySelection(HWND dlg) {
     LRESULT sel = SendDlgItemMessage(dlg, IDC_VARIABLES_LIST, LB_GETCURSEL, 0, 0);
-    if (sel == LB_ERR || !g_display)
+    if (sel == LB_ERR || !DialogParams.Display)
         return;
     LRESULT len =
         SendDlgItemMessage(dlg, IDC_VARIABLES_LIST, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
@@ -55,10 +50,10 @@ void CopySelection(HWND dlg) {
     // The copied text brings its own sign, so the sign position becomes a
     // blank: a "-" left there from a negative x (or the first letter of a
     // message) would make the line read as 0 when OK takes it.
-    g_display[0] = ' ';
+    DialogParams.Display[0] = ' ';
     std::size_t n = std::min<std::size_t>(std::strlen(text), kDisplaySize - 2);
-    std::memcpy(g_display + 1, text, n);
-    g_display[1 + n] = '\0';
+    std::memcpy(DialogParams.Display + 1, text, n);
+    DialogParams.Display[1 + n] = '\0';
     SetDlgItemText(GetParent(dlg), IDC_DISPLAY, text);
 }
 
@@ -68,7 +63,7 @@ BOOL VIEWDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
         const auto* param = reinterpret_cast<const VariablesDialogParam*>(lParam);
-        g_display = param ? param->Display : nullptr;
+        DialogParams.Display = param ? param->Display : nullptr;
         if (param && param->Variables)
             FillList(dlg, param->Variables);
         return TRUE;
@@ -79,7 +74,7 @@ BOOL VIEWDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
                 CopySelection(dlg);
         } else if (wParam == IDOK || wParam == IDCANCEL) {
             SendMessage(GetParent(dlg), WM_USER + 8, wParam, 0);
-            g_display = nullptr;
+            DialogParams.Display = nullptr;
             EndDialog(dlg, static_cast<int>(wParam));
         }
         return TRUE;

@@ -15,10 +15,13 @@ inline constexpr const char* kStaticClass = "STATIC";
 inline constexpr const char* kEditClass = "EDIT";
 inline constexpr const char* kListBoxClass = "LISTBOX";
 
+// The identifier of a control that nothing addresses.
+inline constexpr int IDC_STATIC = -1;
+
 struct DialogItemTemplate {
     const char* className; // "BUTTON", "STATIC", "EDIT", "LISTBOX", or a registered class
     const char* text;      // for an icon control: the icon's number as text ("100")
-    int id;                // -1 for the texts that nothing addresses
+    int id;                // IDC_STATIC for the texts that nothing addresses
     DWORD style;
     short x, y, cx, cy; // dialog units
 };
@@ -26,7 +29,7 @@ struct DialogItemTemplate {
 struct DialogTemplate {
     int id;
     DWORD style;
-    short x, y, cx, cy; // dialog units
+    short x, y, cx, cy;    // dialog units
     const char* caption;   // nullptr: no caption text
     const char* className; // nullptr: a plain dialog
     int menu;              // 0: no menu

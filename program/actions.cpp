@@ -20,14 +20,8 @@
 namespace {
 
 constexpr UINT kKeyCommand = WM_USER + 10;
-constexpr WPARAM kTakeDisplay = 8888;
-constexpr WPARAM kCtrl = 17;
-constexpr WPARAM kCmplxKey = 84; // the sto key: cmplx on the secondary layer
+constexpr WPARAM kCmplxKey = IDC_KEY_STO; // cmplx on the secondary layer
 constexpr DWORD kPauseMs = 2500;
-
-Word* St() {
-    return State.Status;
-}
 
 void SendKey(HWND hwnd, WPARAM code) {
     SendMessage(hwnd, kKeyCommand, code, 0);
@@ -41,7 +35,7 @@ void Transaction(HWND hwnd, UINT message, int choice) {
 }
 
 void StopHere(HWND hwnd) {
-    St()[S_RUNNING] = 0;
+    Status()[S_RUNNING] = 0;
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
 }
 
@@ -61,7 +55,7 @@ void NumberLine(HWND hwnd, const char* line, int length) {
     int n = length < kNumberLineMax ? length : kNumberLineMax;
     std::memset(State.Display, 0, kDisplaySize);
     std::memcpy(State.Display, line, static_cast<std::size_t>(n));
-    SendKey(hwnd, kTakeDisplay);
+    SendKey(hwnd, CMD_TAKE_DISPLAY);
 }
 
 // The fourth character chooses storage or recall arithmetic.
@@ -70,14 +64,14 @@ Word RegisterOperator(const char* line, int length) {
         return 0;
     switch (line[3]) {
     case '+':
-        return 107;
+        return IDC_KEY_ADD;
     case '-':
-        return 109;
+        return IDC_KEY_SUBTRACT;
     case 'x':
     case 'X':
-        return 106;
+        return IDC_KEY_MULTIPLY;
     case '/':
-        return 111;
+        return IDC_KEY_DIVIDE;
     default:
         return 0;
     }
@@ -86,7 +80,7 @@ Word RegisterOperator(const char* line, int length) {
 // The register that "(i)" names now, from the index register: the integer
 // part of its magnitude, 1 to 26 for a to z; kNoRegister for any other.
 int IndirectRegister() {
-    Real n = std::trunc(std::fabs(State.Variables[26]));
+    Real n = std::trunc(std::fabs(State.Variables[kIndexRegister]));
     if (std::isgreaterequal(n, 1.0L) && std::islessequal(n, 26.0L))
         return static_cast<int>(n) - 1;
     return kNoRegister;
@@ -99,15 +93,15 @@ LineOutcome StoreOrRecall(HWND hwnd, bool store, const char* line, int length) {
     int k = RegisterOperand(line, length, FORMS_LETTER | FORMS_INDEX | FORMS_INDIRECT);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    St()[store ? S_STO : S_RCL] = 1;
+    Status()[store ? S_STO : S_RCL] = 1;
     if (Word op = RegisterOperator(line, length))
-        St()[S_REGOP] = op;
+        Status()[S_REGOP] = op;
     if (k == kIndirectOperand) {
         k = IndirectRegister();
         if (k == kNoRegister) {
-            St()[S_STO] = 0;
-            St()[S_RCL] = 0;
-            St()[S_REGOP] = 0;
+            Status()[S_STO] = 0;
+            Status()[S_RCL] = 0;
+            Status()[S_REGOP] = 0;
             EndRun(hwnd, "invalid i");
             return LineOutcome::Ended;
         }
@@ -120,8 +114,8 @@ LineOutcome View(HWND hwnd, const char* line, int length) {
     int k = RegisterOperand(line, length, FORMS_LETTER | FORMS_INDEX);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    St()[S_VIEW] = 1;
-    St()[S_RCL] = 1;
+    Status()[S_VIEW] = 1;
+    Status()[S_RCL] = 1;
     RegisterOperation(hwnd, k);
     StopHere(hwnd);
     return LineOutcome::Next;
@@ -195,12 +189,12 @@ LineOutcome Input(HWND hwnd, const char* line, int length) {
     if (k == kNoRegister)
         return LineOutcome::Next;
     char letter = static_cast<char>('A' + k);
-    St()[S_INPUT] = letter;
+    Status()[S_INPUT] = letter;
     char prompt[16];
     std::snprintf(prompt, sizeof prompt, "input %c??", letter);
     SetDlgItemText(hwnd, IDC_PROMPT, prompt);
-    St()[S_RUNNING] = 0;
-    St()[S_RCL] = 1;
+    Status()[S_RUNNING] = 0;
+    Status()[S_RCL] = 1;
     RegisterOperation(hwnd, k);
     return LineOutcome::Next;
 }
@@ -216,8 +210,8 @@ void Pause() {
 } // namespace
 
 void EndRun(HWND hwnd, const char* status) {
-    St()[S_RUNNING] = 0;
-    St()[S_RESTART] = 1;
+    Status()[S_RUNNING] = 0;
+    Status()[S_RESTART] = 1;
     SetDlgItemText(hwnd, IDC_PROGSTATUS, status);
 }
 
@@ -228,7 +222,7 @@ LineOutcome CarryOutLine(HWND hwnd, const ProgramCommand& command, const char* l
             SendKey(hwnd, command.codes[i]);
         return LineOutcome::Next;
     case LineAction::Complex:
-        SendKey(hwnd, kCtrl);
+        SendKey(hwnd, IDC_KEY_CTRL);
         SendKey(hwnd, kCmplxKey);
         if (int code = ComplexEndingCode(line, length))
             SendKey(hwnd, static_cast<WPARAM>(code));

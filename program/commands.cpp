@@ -18,62 +18,62 @@ namespace {
 using A = LineAction;
 using M = LineMatch;
 
-// Key lines send these codes with the key-command message; 17 first selects
-// the keypad's secondary layer.
+// Key lines send these codes with the key-command message; ctrl first
+// selects the keypad's secondary layer.
 constexpr ProgramCommand Key(const char* m, unsigned short code) {
     return {m, M::Whole, A::Keys, 0, 1, {code, 0, 0}};
 }
 constexpr ProgramCommand CtrlKey(const char* m, unsigned short code) {
-    return {m, M::Whole, A::Keys, 0, 2, {17, code, 0}};
+    return {m, M::Whole, A::Keys, 0, 2, {IDC_KEY_CTRL, code, 0}};
 }
 constexpr ProgramCommand Begins(const char* m, LineAction action, int arg = 0) {
     return {m, M::Begins, action, arg, 0, {0, 0, 0}};
 }
 // The hyperbolic lines go through the Reg key, whose secondary function is hyp.
 constexpr ProgramCommand Hyperbolic(const char* m, unsigned short code) {
-    return {m, M::Begins, A::Keys, 0, 3, {17, 82, code}};
+    return {m, M::Begins, A::Keys, 0, 3, {IDC_KEY_CTRL, IDC_KEY_REG, code}};
 }
 
 constexpr ProgramCommand kCommands[] = {
-    // 1: the key mnemonics (whole line)
-    Key("sqrt", 81),
-    Key("e^x", 88),
-    Key("ln", 78),
-    Key("y^x", 89),
-    Key("inv", 86),
-    Key("sum", 77),
-    Key("reg", 82),
-    Key("sin", 73),
-    Key("cos", 79),
-    Key("tan", 65),
-    Key("enter", 13),
-    Key("xuy", 85),
-    Key("sign", 71),
-    Key("/", 111),
-    Key("x", 106),
-    Key("-", 109),
-    Key("+", 107),
-    CtrlKey("x^2", 81),
-    CtrlKey("10^x", 88),
-    CtrlKey("log", 78),
-    CtrlKey("%", 89),
-    CtrlKey("%chg", 86),
-    CtrlKey("sum-", 77),
-    CtrlKey("Pi", 76),
-    CtrlKey("asin", 73),
-    CtrlKey("acos", 79),
-    CtrlKey("atan", 65),
-    CtrlKey("lastx", 13),
-    // 2: a number
+    // The key mnemonics (the whole line).
+    Key("sqrt", IDC_KEY_SQRT),
+    Key("e^x", IDC_KEY_EXP),
+    Key("ln", IDC_KEY_LN),
+    Key("y^x", IDC_KEY_POWER),
+    Key("inv", IDC_KEY_INV),
+    Key("sum", IDC_KEY_SUM),
+    Key("reg", IDC_KEY_REG),
+    Key("sin", IDC_KEY_SIN),
+    Key("cos", IDC_KEY_COS),
+    Key("tan", IDC_KEY_TAN),
+    Key("enter", IDC_KEY_ENTER),
+    Key("xuy", IDC_KEY_XUY),
+    Key("sign", IDC_KEY_SIGN),
+    Key("/", IDC_KEY_DIVIDE),
+    Key("x", IDC_KEY_MULTIPLY),
+    Key("-", IDC_KEY_SUBTRACT),
+    Key("+", IDC_KEY_ADD),
+    CtrlKey("x^2", IDC_KEY_SQRT),
+    CtrlKey("10^x", IDC_KEY_EXP),
+    CtrlKey("log", IDC_KEY_LN),
+    CtrlKey("%", IDC_KEY_POWER),
+    CtrlKey("%chg", IDC_KEY_INV),
+    CtrlKey("sum-", IDC_KEY_SUM),
+    CtrlKey("Pi", IDC_KEY_RCL),
+    CtrlKey("asin", IDC_KEY_SIN),
+    CtrlKey("acos", IDC_KEY_COS),
+    CtrlKey("atan", IDC_KEY_TAN),
+    CtrlKey("lastx", IDC_KEY_ENTER),
+    // A number.
     {"", M::Number, A::Number, 0, 0, {0, 0, 0}},
-    // 3 to 6
+    // Stop, the registers, comments.
     Begins("stop", A::Stop),
     Begins("sto", A::Store),
     Begins("rcl", A::Recall),
     Begins("view", A::View),
     Begins("rem", A::Comment),
     Begins("program", A::Comment),
-    // 7: the statistics, by their row
+    // The statistics, by their row.
     Begins("samples", A::Statistic, 0),
     Begins("xsum", A::Statistic, 1),
     Begins("ysum", A::Statistic, 2),
@@ -88,7 +88,7 @@ constexpr ProgramCommand kCommands[] = {
     Begins("slope", A::Statistic, 11),
     Begins("inter", A::Statistic, 12),
     Begins("corr", A::Statistic, 13),
-    // 8 to 13
+    // The flags, the tests, the counters, the jumps and calls.
     Begins("sf", A::SetFlag),
     Begins("cf", A::ClearFlag),
     Begins("fs?", A::TestFlag),
@@ -104,37 +104,37 @@ constexpr ProgramCommand kCommands[] = {
     Begins("dse", A::Decrement),
     Begins("gto", A::Goto),
     Begins("xeq", A::Call),
-    // 14, 15
-    Hyperbolic("sinh", 73),
-    Hyperbolic("cosh", 79),
-    Hyperbolic("tanh", 65),
+    // The hyperbolic functions, the complex functions.
+    Hyperbolic("sinh", IDC_KEY_SIN),
+    Hyperbolic("cosh", IDC_KEY_COS),
+    Hyperbolic("tanh", IDC_KEY_TAN),
     Begins("cmplx", A::Complex),
-    // 16: the conversions, by their radio identifier
-    Begins("polarrect", A::Convert, 1104),
-    Begins("rectpolar", A::Convert, 1103),
-    Begins("degtorad", A::Convert, 1701),
-    Begins("radtodeg", A::Convert, 1702),
-    Begins("gradtorad", A::Convert, 1706),
-    Begins("radtograd", A::Convert, 1705),
-    Begins("gradtodeg", A::Convert, 1704),
-    Begins("degtograd", A::Convert, 1703),
-    Begins("hmstodec", A::Convert, 1502),
-    Begins("dectohms", A::Convert, 1501),
-    Begins("degftodegc", A::Convert, 1805),
-    Begins("degctodegf", A::Convert, 1106),
-    Begins("centtoin", A::Convert, 1811),
-    Begins("intocent", A::Convert, 1812),
-    Begins("metertoyd", A::Convert, 1817),
-    Begins("ydtometer", A::Convert, 1818),
-    Begins("kmtomile", A::Convert, 1815),
-    Begins("miletokm", A::Convert, 1816),
-    Begins("metertoft", A::Convert, 1813),
-    Begins("fttometer", A::Convert, 1814),
-    Begins("lbtokilo", A::Convert, 1808),
-    Begins("kilotolb", A::Convert, 1809),
-    Begins("gmtooz", A::Convert, 1819),
-    Begins("oztogm", A::Convert, 1820),
-    // 17 to 19: the modes, by their identifiers
+    // The conversions, by their radio identifier.
+    Begins("polarrect", A::Convert, ID_POLAR_TO_RECT),
+    Begins("rectpolar", A::Convert, ID_RECT_TO_POLAR),
+    Begins("degtorad", A::Convert, ID_DEG_TO_RAD),
+    Begins("radtodeg", A::Convert, ID_RAD_TO_DEG),
+    Begins("gradtorad", A::Convert, ID_GRAD_TO_RAD),
+    Begins("radtograd", A::Convert, ID_RAD_TO_GRAD),
+    Begins("gradtodeg", A::Convert, ID_GRAD_TO_DEG),
+    Begins("degtograd", A::Convert, ID_DEG_TO_GRAD),
+    Begins("hmstodec", A::Convert, ID_HMS_TO_HOURS),
+    Begins("dectohms", A::Convert, ID_HOURS_TO_HMS),
+    Begins("degftodegc", A::Convert, ID_F_TO_C),
+    Begins("degctodegf", A::Convert, ID_C_TO_F),
+    Begins("centtoin", A::Convert, ID_CM_TO_IN),
+    Begins("intocent", A::Convert, ID_IN_TO_CM),
+    Begins("metertoyd", A::Convert, ID_M_TO_YD),
+    Begins("ydtometer", A::Convert, ID_YD_TO_M),
+    Begins("kmtomile", A::Convert, ID_KM_TO_MILE),
+    Begins("miletokm", A::Convert, ID_MILE_TO_KM),
+    Begins("metertoft", A::Convert, ID_M_TO_FT),
+    Begins("fttometer", A::Convert, ID_FT_TO_M),
+    Begins("lbtokilo", A::Convert, ID_LB_TO_KG),
+    Begins("kilotolb", A::Convert, ID_KG_TO_LB),
+    Begins("gmtooz", A::Convert, ID_G_TO_OZ),
+    Begins("oztogm", A::Convert, ID_OZ_TO_G),
+    // The modes, by their identifiers.
     Begins("hex", A::Base, ID_HEX),
     Begins("dec", A::Base, ID_DECIMAL),
     Begins("oct", A::Base, ID_OCTAL),
@@ -145,21 +145,21 @@ constexpr ProgramCommand kCommands[] = {
     Begins("deg", A::Angle, ID_DEGREES),
     Begins("rad", A::Angle, ID_RADIANS),
     Begins("grad", A::Angle, ID_GRADS),
-    // 20, 21: the transactions, by their radio identifier
-    Begins("ip", A::Parts, 601),
-    Begins("fp", A::Parts, 605),
-    Begins("rnd", A::Parts, 608),
-    Begins("abs", A::Parts, 609),
-    Begins("cn,r", A::Probability, 1001),
-    Begins("pn,r", A::Probability, 1002),
-    Begins("x!", A::Probability, 1004),
-    Begins("random", A::Probability, 1006),
-    Begins("seed", A::Probability, 1005),
-    // 22 to 24
+    // The parts and probability transactions, by their radio identifier.
+    Begins("ip", A::Parts, ID_INTEGER),
+    Begins("fp", A::Parts, ID_FRACTIONAL),
+    Begins("rnd", A::Parts, ID_ROUND),
+    Begins("abs", A::Parts, ID_ABSOLUTE),
+    Begins("cn,r", A::Probability, ID_COMBINATION),
+    Begins("pn,r", A::Probability, ID_PERMUTATION),
+    Begins("x!", A::Probability, ID_FACTORIAL),
+    Begins("random", A::Probability, ID_RANDOM),
+    Begins("seed", A::Probability, ID_SEED),
+    // Beep, input, pause.
     Begins("beep", A::Beep),
     Begins("input", A::Input),
     Begins("pse", A::Pause),
-    // 25: anything else, label lines included, is passed over
+    // Anything else, label lines included, is passed over.
 };
 
 constexpr int kCommandCount = static_cast<int>(sizeof kCommands / sizeof kCommands[0]);
@@ -252,7 +252,7 @@ int RegisterOperand(const char* line, int length, int forms) {
     if ((forms & FORMS_INDIRECT) && EndsWith(line, length, "(i)"))
         return kIndirectOperand;
     if ((forms & FORMS_INDEX) && EndsWith(line, length, "i`"))
-        return 26;
+        return kIndexRegister;
     char last = line[length - 1];
     if ((forms & FORMS_LETTER) && IsLetter(last))
         return (last >= 'a' ? last - 'a' : last - 'A');
@@ -274,8 +274,10 @@ int ComplexEndingCode(const char* line, int length) {
         const char* tail;
         int code;
     } kEndings[] = {
-        {"sign", 71}, {"sin", 73}, {"cos", 79}, {"tan", 65}, {"inv", 86}, {"e^x", 88},
-        {"y^x", 89},  {"ln", 78},  {"+", 107},  {"-", 109},  {"/", 111},  {"x", 106},
+        {"sign", IDC_KEY_SIGN},  {"sin", IDC_KEY_SIN},  {"cos", IDC_KEY_COS},
+        {"tan", IDC_KEY_TAN},    {"inv", IDC_KEY_INV},  {"e^x", IDC_KEY_EXP},
+        {"y^x", IDC_KEY_POWER},  {"ln", IDC_KEY_LN},    {"+", IDC_KEY_ADD},
+        {"-", IDC_KEY_SUBTRACT}, {"/", IDC_KEY_DIVIDE}, {"x", IDC_KEY_MULTIPLY},
     };
     for (const auto& e : kEndings)
         if (EndsWith(line, length, e.tail))

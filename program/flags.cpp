@@ -1,4 +1,4 @@
-// The program flags 0 to 3 and their indicator (control 312).
+// The program flags 0 to 3 and their indicator (IDC_FLAGSIND).
 #include "program/program.h"
 
 void FlagsIndicatorText(const Word* flags, char text[5]) {

@@ -1,9 +1,10 @@
 // The program interpreter: the current line, the return stack, the label
 // searches, and the loop that runs the held text one line at a time.
 //
-// Positions are places in the held text. Every (re)read sets the restart
-// mark, so no position outlives its text; the interpreter also remembers
-// which text its positions belong to and starts from the top of any other.
+// Positions are places in the held text, kept in the record Interpreter
+// beside the state record. Every (re)read sets the restart mark, so no
+// position outlives its text; the interpreter also remembers which text its
+// positions belong to and starts from the top of any other.
 #include "program/program.h"
 
 #include "calc/entry.h"
@@ -12,23 +13,6 @@
 #include "calc/registers.h"
 
 namespace {
-
-struct InterpreterPosition {
-    int current = 0;                     // start of the current line
-    int returns[kReturnStackDepth] = {}; // the line after each active xeq, most recent last
-    int depth = 0;
-    unsigned generation = 0; // the text the positions belong to
-};
-
-InterpreterPosition g_at;
-
-Word* St() {
-    return State.Status;
-}
-
-bool ErrorPending() {
-    return ErrorState.MathError != 0 || ErrorState.FpeKind != 0 || ErrorState.InvalidIndex;
-}
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -64,7 +48,8 @@ void EndProgram(HWND hwnd) {
     EndRun(hwnd, "idle");
 }
 
-// Step 7: the main window's waiting messages, its controls' among them.
+// After every line: the main window's waiting messages, its controls' among
+// them.
 // Returns false when the run must not look at its text again: the window
 // was destroyed (which released the text), or the text was released or read
 // anew meanwhile.
@@ -91,16 +76,16 @@ void LostText(HWND hwnd) {
 void RunProgram(HWND hwnd) {
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "executing");
 
-    if (St()[S_INPUT] != 0) {
+    if (Status()[S_INPUT] != 0) {
         SetDlgItemText(hwnd, IDC_PROMPT, "");
-        State.Stack[0] = DisplayValue(State.Display, St());
-        int k = St()[S_INPUT] - 'A';
+        State.Stack[0] = DisplayValue(State.Display, Status());
+        int k = Status()[S_INPUT] - 'A';
         if (k >= 0 && k < 26) {
-            St()[S_STO] = 1;
+            Status()[S_STO] = 1;
             ClearFloatingPointExceptions();
-            RegisterOp(hwnd, State.Display, &State.Stack[0], State.Variables, St(), k);
+            RegisterOp(hwnd, State.Display, &State.Stack[0], State.Variables, Status(), k);
         }
-        St()[S_INPUT] = 0;
+        Status()[S_INPUT] = 0;
     }
 
     if (!ProgramHeld()) {
@@ -108,11 +93,11 @@ void RunProgram(HWND hwnd) {
         return;
     }
     const unsigned generation = ProgramGeneration();
-    if (St()[S_RESTART] != 0 || g_at.generation != generation) {
-        g_at.current = 0;
-        g_at.depth = 0;
-        g_at.generation = generation;
-        St()[S_RESTART] = 0;
+    if (Status()[S_RESTART] != 0 || Interpreter.Generation != generation) {
+        Interpreter.Current = 0;
+        Interpreter.Depth = 0;
+        Interpreter.Generation = generation;
+        Status()[S_RESTART] = 0;
     }
 
     const char* text = ProgramText();
@@ -122,18 +107,18 @@ void RunProgram(HWND hwnd) {
             EndProgram(hwnd);
             return;
         }
-        if (St()[S_RUNNING] == 0) {
+        if (Status()[S_RUNNING] == 0) {
             SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
             return;
         }
-        ProgramLine line = LineAt(g_at.current);
+        ProgramLine line = LineAt(Interpreter.Current);
         if (TextBeginsWith(line.start, "rtn")) {
             EndProgram(hwnd);
             return;
         }
 
-        if (Word label = St()[S_LABEL]; label != 0) {
-            St()[S_LABEL] = 0;
+        if (Word label = Status()[S_LABEL]; label != 0) {
+            Status()[S_LABEL] = 0;
             if (label != '.') {
                 if (!FindLabel(static_cast<char>(label), false, &line)) {
                     EndRun(hwnd, "no label");
@@ -150,11 +135,11 @@ void RunProgram(HWND hwnd) {
                 }
                 break;
             case LineAction::Call:
-                if (g_at.depth == kReturnStackDepth) {
+                if (Interpreter.Depth == kReturnStackDepth) {
                     SetDlgItemText(hwnd, IDC_DISPLAY, "SUBROUTINE ERROR");
                     break;
                 }
-                g_at.returns[g_at.depth++] = line.next;
+                Interpreter.Returns[Interpreter.Depth++] = line.next;
                 // A label that is not found before the first "rtn" line:
                 // no message, on with the line after the xeq, and the
                 // return position stays pushed.
@@ -176,21 +161,22 @@ void RunProgram(HWND hwnd) {
             }
         }
 
-        // Step 6: the line after the one the command left current at; a
-        // "rtn" reached this way returns from the active subroutine.
-        g_at.current = line.next;
-        if (g_at.depth > 0 && TextBeginsWith(g_at.current, "rtn"))
-            g_at.current = g_at.returns[--g_at.depth];
+        // On to the line after the one the command left current at; a "rtn"
+        // reached this way returns from the active subroutine.
+        Interpreter.Current = line.next;
+        if (Interpreter.Depth > 0 && TextBeginsWith(Interpreter.Current, "rtn"))
+            Interpreter.Current = Interpreter.Returns[--Interpreter.Depth];
 
         if (!DispatchWaitingMessages(hwnd, generation)) {
             LostText(hwnd);
             return;
         }
 
-        // Step 8. The line a return went back to is not looked at for
-        // "rtn" a second time in step 6: beginning with "rtn", it ends here.
-        if (g_at.current >= length || g_at.current > kProgramBytes ||
-            TextBeginsWith(g_at.current, "rtn")) {
+        // The end of the text ends the run. The line a return went back to
+        // is not looked at for "rtn" a second time above: beginning with
+        // "rtn", it ends the run here.
+        if (Interpreter.Current >= length || Interpreter.Current > kProgramBytes ||
+            TextBeginsWith(Interpreter.Current, "rtn")) {
             EndProgram(hwnd);
             return;
         }

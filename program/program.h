@@ -23,10 +23,10 @@ void ReleaseProgram();
 // Chooses (when none is held) or re-reads (when the file changed) the program
 // file. Beeps on failure; a text read before stays held.
 void LoadProgram(HWND hwnd);
-// Runs the held program from where status word 15 says (a label letter, ".",
-// or the top); returns when it stops.
+// Runs the held program from where S_LABEL says (a label letter, ".", or
+// the top); returns when it stops.
 void RunProgram(HWND hwnd);
-// The flags indicator (control 312).
+// The flags indicator (IDC_FLAGSIND).
 void ShowFlagsIndicator(HWND hwnd);
 
 // ---------------------------------------------------------------------------
@@ -38,8 +38,6 @@ constexpr int kProgramBytes = 8192;
 // The longest number line that is read: the display buffer less its
 // terminator.
 constexpr int kNumberLineMax = kDisplaySize - 1;
-// The deepest nesting of subroutine calls.
-constexpr int kReturnStackDepth = 26;
 
 // The held text: kProgramBytes bytes and a zero byte, or nullptr.
 const char* ProgramText();
@@ -87,7 +85,7 @@ enum class LineAction : unsigned char {
     Complex,     // "cmplx": 17, 84 and the code of the line's ending
     Convert,     // the conversion transaction with radio arg
     Base,        // WM_USER+2 with base arg
-    DisplayAll,  // WM_USER with 802
+    DisplayAll,  // WM_USER with ID_ALL
     DisplayMode, // WM_USER with mode arg, then the digit count
     Angle,       // WM_USER+1 with angle arg
     Parts,       // the number-parts transaction with radio arg
@@ -139,7 +137,8 @@ enum class LineOutcome : unsigned char {
 // which move the interpreter itself. line is the line's content, without its
 // line end.
 LineOutcome CarryOutLine(HWND hwnd, const ProgramCommand& command, const char* line, int length);
-// Ends the run: running word 0, restart mark 1 and status as given.
+// Ends the run: S_RUNNING 0, the restart mark S_RESTART 1, and the
+// program-status field as given.
 void EndRun(HWND hwnd, const char* status);
 
 // The register that a register operand names: 0 to 25 for a letter, 26 for

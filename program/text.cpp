@@ -14,22 +14,11 @@
 
 namespace {
 
-constexpr int kPathSize = 256;
-
-// What the main window holds beside the state record.
-struct HeldProgram {
-    std::unique_ptr<char[]> text; // kProgramBytes bytes and a zero byte, or none
-    int length = 0;               // up to the first zero byte
-    char path[kPathSize] = "";    // as chosen in the open dialog
-    DWORD recordedTime = 0;       // modification time when the text was read
-    unsigned generation = 0;
-};
-
-HeldProgram g_program;
+// The held text is the record Program beside the state record.
 
 // Asks for a program file. Returns false when nothing was chosen.
 bool ChooseProgramFile(HWND hwnd) {
-    char filter[kPathSize];
+    char filter[kProgramPathSize];
     HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
     int n = LoadString(inst, IDS_FILTER, filter, sizeof filter);
     if (n <= 0) {
@@ -43,8 +32,8 @@ bool ChooseProgramFile(HWND hwnd) {
         if (filter[i] == separator)
             filter[i] = '\0';
 
-    char file[kPathSize] = "";
-    char title[kPathSize] = "";
+    char file[kProgramPathSize] = "";
+    char title[kProgramPathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hwnd;
@@ -57,8 +46,8 @@ bool ChooseProgramFile(HWND hwnd) {
     ofn.Flags = OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     if (!GetOpenFileName(&ofn))
         return false;
-    std::memcpy(g_program.path, file, sizeof file);
-    g_program.path[kPathSize - 1] = '\0';
+    std::memcpy(Program.Path, file, sizeof file);
+    Program.Path[kProgramPathSize - 1] = '\0';
     return true;
 }
 
@@ -66,9 +55,9 @@ bool ChooseProgramFile(HWND hwnd) {
 // fails leaves an empty text (only the zero byte) and beeps; when no memory
 // can be had no text is held, as if none had ever been read.
 void ReadText(HFILE file) {
-    g_program.text.reset();
-    g_program.length = 0;
-    ++g_program.generation;
+    Program.Text.reset();
+    Program.Length = 0;
+    ++Program.Generation;
     std::unique_ptr<char[]> block(new (std::nothrow) char[kProgramBytes + 1]);
     if (!block) {
         MessageBeep(0);
@@ -80,8 +69,8 @@ void ReadText(HFILE file) {
         n = 0;
     }
     block[n] = '\0';
-    g_program.length = static_cast<int>(std::strlen(block.get()));
-    g_program.text = std::move(block);
+    Program.Length = static_cast<int>(std::strlen(block.get()));
+    Program.Text = std::move(block);
 }
 
 // The file name for the program-name field: the part after the last "/",
@@ -99,35 +88,35 @@ std::string ShownName(const char* path) {
 } // namespace
 
 bool ProgramHeld() {
-    return g_program.text != nullptr;
+    return Program.Text != nullptr;
 }
 
 void ReleaseProgram() {
-    if (!g_program.text)
+    if (!Program.Text)
         return;
-    g_program.text.reset();
-    g_program.length = 0;
-    ++g_program.generation;
+    Program.Text.reset();
+    Program.Length = 0;
+    ++Program.Generation;
 }
 
 const char* ProgramText() {
-    return g_program.text.get();
+    return Program.Text.get();
 }
 int ProgramLength() {
-    return g_program.text ? g_program.length : 0;
+    return Program.Text ? Program.Length : 0;
 }
 unsigned ProgramGeneration() {
-    return g_program.generation;
+    return Program.Generation;
 }
 const char* ProgramPath() {
-    return g_program.path;
+    return Program.Path;
 }
 
 void LoadProgram(HWND hwnd) {
-    if (!g_program.text && !ChooseProgramFile(hwnd))
+    if (!Program.Text && !ChooseProgramFile(hwnd))
         return;
 
-    HFILE file = OpenFileForReading(g_program.path);
+    HFILE file = OpenFileForReading(Program.Path);
     if (file == kNoFile) {
         MessageBeep(0);
         return;
@@ -138,19 +127,19 @@ void LoadProgram(HWND hwnd) {
         MessageBeep(0);
         return;
     }
-    if (!g_program.text || time != g_program.recordedTime) {
+    if (!Program.Text || time != Program.RecordedTime) {
         ReadText(file);
         State.Status[S_RESTART] = 1;
-        g_program.recordedTime = time;
+        Program.RecordedTime = time;
     }
     CloseFile(file);
 
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
-    SetDlgItemText(hwnd, IDC_PROGNAME, ShownName(g_program.path).c_str());
+    SetDlgItemText(hwnd, IDC_PROGNAME, ShownName(Program.Path).c_str());
 }
 
 ProgramLine LineAt(int pos) {
-    const char* text = g_program.text.get();
+    const char* text = Program.Text.get();
     int length = ProgramLength();
     if (pos < 0)
         pos = 0;
@@ -165,7 +154,7 @@ ProgramLine LineAt(int pos) {
 }
 
 bool TextBeginsWith(int pos, const char* word) {
-    const char* text = g_program.text.get();
+    const char* text = Program.Text.get();
     int length = ProgramLength();
     if (!text || pos < 0)
         return false;

@@ -9,8 +9,9 @@ namespace {
 constexpr instdlgs::DialogRules kConfirmRules{true, false};
 
 constexpr const char* kConfirmList = "ConfirmTextIn";
-constexpr int kFirstText = 431;   // item i goes to control 430 + i
-constexpr int kFirstOptional = 4; // items 4 to 6 show or hide control 434 + i
+// Item i goes to text IDC_CONFIRM_TEXT_1 - 1 + i; items 4 to 6 also show or
+// hide their line.
+constexpr int kFirstOptional = 4;
 constexpr int kLastOptional = 6;
 constexpr int kItemSize = 1024;
 
@@ -19,9 +20,10 @@ void FillFromList(HWND dlg) {
     for (WORD i = 1; i <= count && i != 0; ++i) {
         char item[kItemSize] = {}; // an item the toolkit cannot read stays empty
         CBGETLISTITEM(kConfirmList, i, item, sizeof item);
-        SetDlgItemText(dlg, kFirstText - 1 + i, item);
+        SetDlgItemText(dlg, IDC_CONFIRM_TEXT_1 - 1 + i, item);
         if (i >= kFirstOptional && i <= kLastOptional)
-            ShowWindow(GetDlgItem(dlg, 434 + i), item[0] ? SW_SHOWNOACTIVATE : SW_HIDE);
+            ShowWindow(GetDlgItem(dlg, IDC_CONFIRM_LINE_4 - kFirstOptional + i),
+                       item[0] ? SW_SHOWNOACTIVATE : SW_HIDE);
     }
 }
 

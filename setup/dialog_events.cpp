@@ -13,15 +13,15 @@ struct ButtonEventEntry {
 };
 constexpr ButtonEventEntry kButtonEvents[] = {
     {IDCANCEL, "CANCEL"},
-    {kBackButton, "BACK"},
-    {kContinueButton, "CONTINUE"},
-    {kExitButton, "EXIT"},
+    {IDC_BACK, "BACK"},
+    {IDC_CONTINUE, "CONTINUE"},
+    {IDC_EXIT, "EXIT"},
 };
 
 } // namespace
 
 const char* ButtonEvent(WPARAM id, const DialogRules& rules) {
-    if (id == kExitButton && !rules.exitPosts)
+    if (id == IDC_EXIT && !rules.exitPosts)
         return nullptr;
     for (const ButtonEventEntry& e : kButtonEvents)
         if (static_cast<WPARAM>(e.id) == id)
@@ -53,7 +53,7 @@ BOOL SharedDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM, const DialogRul
             PostEvent(dlg, "REACTIVATE");
         return TRUE;
     case WM_COMMAND:
-        if (wParam == kHelpButton) {
+        if (wParam == IDC_HELP) {
             HDLGSHOWHELP();
             return TRUE;
         }

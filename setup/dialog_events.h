@@ -3,13 +3,9 @@
 #pragma once
 
 #include "platform/win.h"
+#include "setup/ids.h"
 
 namespace instdlgs {
-
-constexpr int kBackButton = 402;
-constexpr int kContinueButton = 403;
-constexpr int kExitButton = 424;
-constexpr int kHelpButton = 408;
 
 // The toolkit starts the dialog in front again: put the focus back.
 constexpr UINT kMsgReinitDialog = 33804; // 0x840C
@@ -18,7 +14,7 @@ constexpr UINT kMsgReactivate = 33809; // 0x8411
 
 // How one procedure treats what the procedures share.
 struct DialogRules {
-    bool exitPosts;       // button 424 posts "EXIT"
+    bool exitPosts;       // the Exit button posts "EXIT"
     bool reactivatePosts; // message 33809 posts "REACTIVATE"
 };
 
@@ -34,8 +30,8 @@ bool SetScriptSymbol(HWND dlg, const char* name, const char* value);
 bool PostEvent(HWND dlg, const char* event);
 
 // The handling every procedure shares: WM_INITDIALOG and 33804 return TRUE;
-// 33809 posts "REACTIVATE" when the rules say so and returns TRUE; help (408)
-// shows the toolkit's help and returns TRUE; a button with an event posts it
+// 33809 posts "REACTIVATE" when the rules say so and returns TRUE; the help
+// button shows the toolkit's help and returns TRUE; a button with an event posts it
 // and returns FALSE, or TRUE when the write failed. Everything else: FALSE.
 BOOL SharedDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, const DialogRules& rules);
 

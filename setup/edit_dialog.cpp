@@ -10,7 +10,6 @@ namespace {
 
 constexpr instdlgs::DialogRules kEditRules{true, true};
 
-constexpr int kEditBox = 427;
 constexpr int kTextSize = 67;  // the symbol buffers
 constexpr int kTextLimit = 66; // what the box takes
 constexpr WORD kPastAnyText = 256;
@@ -26,8 +25,8 @@ WORD g_savedEnd = 0;
 void InitEditBox(HWND dlg) {
     char text[kTextSize] = {};
     CBGETSYMBOLVALUE("EditTextIn", text, sizeof text);
-    SendDlgItemMessage(dlg, kEditBox, EM_LIMITTEXT, kTextLimit, 0);
-    SetDlgItemText(dlg, kEditBox, text);
+    SendDlgItemMessage(dlg, IDC_PATH, EM_LIMITTEXT, kTextLimit, 0);
+    SetDlgItemText(dlg, IDC_PATH, text);
 
     char focus[kTextSize] = {};
     CBGETSYMBOLVALUE("EditFocus", focus, sizeof focus);
@@ -43,9 +42,9 @@ void InitEditBox(HWND dlg) {
 
 void EditNotification(HWND dlg, WORD code) {
     if (code == EN_SETFOCUS) {
-        SendDlgItemMessage(dlg, kEditBox, EM_SETSEL, 0, MAKELONG(g_savedStart, g_savedEnd));
+        SendDlgItemMessage(dlg, IDC_PATH, EM_SETSEL, 0, MAKELONG(g_savedStart, g_savedEnd));
     } else if (code == EN_KILLFOCUS) {
-        auto sel = static_cast<std::uintptr_t>(SendDlgItemMessage(dlg, kEditBox, EM_GETSEL, 0, 0));
+        auto sel = static_cast<std::uintptr_t>(SendDlgItemMessage(dlg, IDC_PATH, EM_GETSEL, 0, 0));
         g_savedStart = LOWORD(sel);
         g_savedEnd = HIWORD(sel);
     }
@@ -56,7 +55,7 @@ BOOL LeaveWith(HWND dlg, const char* event) {
     if (!instdlgs::SetScriptSymbol(dlg, "DLGEVENT", event))
         return TRUE;
     char text[kTextSize] = {};
-    GetDlgItemText(dlg, kEditBox, text, sizeof text);
+    GetDlgItemText(dlg, IDC_PATH, text, sizeof text);
     if (!instdlgs::SetScriptSymbol(dlg, "EditTextOut", text))
         return TRUE;
     REACTIVATESETUPSCRIPT();
@@ -71,11 +70,11 @@ BOOL FEDITDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         InitEditBox(dlg);
         return TRUE;
     case instdlgs::kMsgReinitDialog:
-        SendDlgItemMessage(dlg, kEditBox, EM_SETSEL, 0, MAKELONG(kPastAnyText, kPastAnyText));
-        SetFocus(GetDlgItem(dlg, kEditBox));
+        SendDlgItemMessage(dlg, IDC_PATH, EM_SETSEL, 0, MAKELONG(kPastAnyText, kPastAnyText));
+        SetFocus(GetDlgItem(dlg, IDC_PATH));
         return TRUE;
     case WM_COMMAND:
-        if (wParam == static_cast<WPARAM>(kEditBox)) {
+        if (wParam == static_cast<WPARAM>(IDC_PATH)) {
             EditNotification(dlg, HIWORD(static_cast<std::uintptr_t>(lParam)));
             return FALSE;
         }

@@ -27,13 +27,14 @@ INSTDLGS_EXPORT BOOL FINFODLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPar
 // The exit confirmation: as FINFODLGPROC, and lets the script run on when the
 // installer is activated again.
 INSTDLGS_EXPORT BOOL FQUITDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
-// A confirmation dialog whose texts 431 and on are the items of the list
-// "ConfirmTextIn".
+// A confirmation dialog whose texts from IDC_CONFIRM_TEXT_1 on are the items
+// of the list "ConfirmTextIn" (setup/ids.h).
 INSTDLGS_EXPORT BOOL FCONFIRMDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
-// The dialog with one edit box (427, the destination path): its text comes
-// from "EditTextIn" and goes back in "EditTextOut".
+// The dialog with one edit box (IDC_PATH, the destination path): its text
+// comes from "EditTextIn" and goes back in "EditTextOut".
 INSTDLGS_EXPORT BOOL FEDITDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
-// An information dialog with an O&K button (403); Exit (424) does nothing.
+// An information dialog with an O&K button (IDC_CONTINUE); Exit (IDC_EXIT)
+// does nothing.
 INSTDLGS_EXPORT BOOL FINFO0DLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 } // extern "C"

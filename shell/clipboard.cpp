@@ -24,7 +24,7 @@ void CopyX(HWND hwnd) {
     int len = FormatReal(text, sizeof text, "%.17LG", State.Stack[0]);
 
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(len + 1));
-    char *p = mem ? static_cast<char *>(GlobalLock(mem)) : nullptr;
+    char* p = mem ? static_cast<char*>(GlobalLock(mem)) : nullptr;
     if (!p) {
         if (mem)
             GlobalFree(mem);
@@ -46,7 +46,7 @@ void CopyX(HWND hwnd) {
     CloseClipboard();
 }
 
-bool ReadClipboardText(HWND hwnd, char *buffer, int size) {
+bool ReadClipboardText(HWND hwnd, char* buffer, int size) {
     if (!buffer || size < 1 || !OpenClipboard(hwnd))
         return false;
     HGLOBAL mem = GetClipboardData(CF_TEXT);
@@ -54,7 +54,7 @@ bool ReadClipboardText(HWND hwnd, char *buffer, int size) {
         CloseClipboard(); // OEM text alone is not pasted
         return false;
     }
-    const char *p = static_cast<const char *>(GlobalLock(mem));
+    const char* p = static_cast<const char*>(GlobalLock(mem));
     if (!p) {
         CloseClipboard();
         return false;
@@ -69,7 +69,7 @@ bool ReadClipboardText(HWND hwnd, char *buffer, int size) {
     buffer[len] = '\0';
     GlobalUnlock(mem);
     CloseClipboard();
-    // The copy's count stays behind in status word 0, which nothing reads.
+    // The copy's count stays behind in S_SCRATCH, which nothing reads.
     State.Status[S_SCRATCH] = static_cast<Word>(len);
     return true;
 }
@@ -78,7 +78,7 @@ void UpdatePasteState(HWND hwnd) {
     if (!OpenClipboard(hwnd))
         return; // busy: the state stays as it was
     BOOL text = IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_OEMTEXT);
-    EnableWindow(GetDlgItem(hwnd, IDC_PASTE), text);
-    EnableMenuItem(GetMenu(hwnd), IDC_PASTE, MF_BYCOMMAND | (text ? MF_ENABLED : MF_GRAYED));
+    EnableWindow(GetDlgItem(hwnd, CMD_PASTE), text);
+    EnableMenuItem(GetMenu(hwnd), CMD_PASTE, MF_BYCOMMAND | (text ? MF_ENABLED : MF_GRAYED));
     CloseClipboard();
 }

@@ -8,8 +8,8 @@ extern const HelpBook VexiloHelp;
 
 namespace {
 
-constexpr const char *kHelpFile = "VEXILO.HLP";
-constexpr const char *kHelpOnHelpFile = "WINHELP.HLP";
+constexpr const char* kHelpFile = "VEXILO.HLP";
+constexpr const char* kHelpOnHelpFile = "WINHELP.HLP";
 
 void RegisterBook() {
     static bool registered = false;
@@ -24,24 +24,23 @@ void HelpCommand(HWND hwnd, int code) {
     RegisterBook();
     // The viewer's result is not looked at.
     switch (code) {
-    case 72: // the help button and the H key
-    case 74: // Help, Contents
+    case CMD_HELP: // the help button and the H key
+    case CMD_HELP_CONTENTS:
         WinHelp(hwnd, kHelpFile, HELP_CONTENTS, 0);
         break;
-    case 87: // Help, How to use Help
+    case CMD_HELP_ON_HELP:
         WinHelp(hwnd, kHelpOnHelpFile, HELP_CONTENTS, 0);
         break;
-    case 91: // Help, Search for Help on...: the viewer opens its search
+    case CMD_HELP_SEARCH: // the viewer opens its search
         WinHelp(hwnd, kHelpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));
-        break;
-    case 2: // the window closes
-        WinHelp(hwnd, kHelpFile, HELP_QUIT, 0);
         break;
     default:
         break;
     }
 }
 
+// When the window closes.
 void CloseHelp(HWND hwnd) {
-    HelpCommand(hwnd, 2);
+    RegisterBook();
+    WinHelp(hwnd, kHelpFile, HELP_QUIT, 0);
 }

@@ -9,7 +9,7 @@ void LoadState(CalcState* state);
 // Saves the record to the state file.
 void SaveState(const CalcState* state);
 
-// Copy (80): x to the clipboard as text.
+// Copy: x to the clipboard as text.
 void CopyX(HWND hwnd);
 // Reads at most 50 characters of clipboard text into buffer (size >= 51).
 // Returns false when the clipboard holds no text.
@@ -17,6 +17,7 @@ bool ReadClipboardText(HWND hwnd, char* buffer, int size);
 // Enables the paste button and menu item when the clipboard holds text.
 void UpdatePasteState(HWND hwnd);
 
-// Help: contents (72, 74), search (91), how to use help (87); close at exit.
+// Help: contents (CMD_HELP, CMD_HELP_CONTENTS), search (CMD_HELP_SEARCH), how
+// to use help (CMD_HELP_ON_HELP); close at exit.
 void HelpCommand(HWND hwnd, int code);
 void CloseHelp(HWND hwnd);

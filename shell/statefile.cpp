@@ -36,9 +36,9 @@ constexpr const char* kStatusSection = "Status Flags";
 constexpr const char* kFlagsSection = "Program Flags";
 constexpr const char* kKeystrokeSection = "Keystroke Buffer";
 
-constexpr int kSavedVariables = 28; // a to z, i, "(i)"
-constexpr int kSavedStatus = 20;    // written: words 0 to 19
-constexpr int kLoadedStatus = 14;   // read back: words 0 to 13
+constexpr int kSavedVariables = 28;         // a to z, i, "(i)"
+constexpr int kSavedStatus = S_VIEW + 1;    // written: S_SCRATCH to S_VIEW
+constexpr int kLoadedStatus = S_DIGITS + 1; // read back: S_SCRATCH to S_DIGITS
 
 // The key of variable slot i: "a " to "z ", "ii ", "(i) ".
 void VariableKey(char* key, int i) {

@@ -18,6 +18,7 @@
 // starts). There its expectations must hold too, and each run must write
 // what the in-memory screen's run writes, byte for byte.
 #include "tests/script_suite.h"
+#include "tools/drive/script_names.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+scriptsuite::NumberNames NumberNames(std::span<const ScriptName> names) {
+    scriptsuite::NumberNames numbers;
+    for (const ScriptName& n : names)
+        numbers.emplace_back(n.name, n.value);
+    return numbers;
+}
+
+// The expectations name the status words, registers and sums by the names
+// of tools/drive/script_names.h (status[ctrl], vars[A], stat[samples]), and
+// may write an identifier's name for its number (status[base] hex).
 const scriptsuite::Suite& Suite() {
-    static const scriptsuite::Suite suite{
-        VEXILO_DRIVE_SCRIPTS, ".drive", {"print", "control"}, {"ini"}, false};
+    static const scriptsuite::Suite suite{VEXILO_DRIVE_SCRIPTS,
+                                          ".drive",
+                                          {"print", "control"},
+                                          {"ini"},
+                                          false,
+                                          {{"status", NumberNames(drivenames::kStatusWords)},
+                                           {"vars", NumberNames(drivenames::kRegisters)},
+                                           {"stat", NumberNames(drivenames::kSums)}},
+                                          NumberNames(drivenames::kIdentifiers)};
     return suite;
 }
 

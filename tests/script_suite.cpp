@@ -150,9 +150,38 @@ Output RunShell(const std::string& commandLine, const std::string& input, const 
     return output;
 }
 
-const json* Find(const json& value, const std::string& path) {
+namespace {
+
+// The number of a name, or nullptr.
+const long* Named(const NumberNames& names, const std::string& name) {
+    for (const auto& [n, value] : names)
+        if (n == name)
+            return &value;
+    return nullptr;
+}
+
+// An index as written: a number, or a name of the array's indices.
+bool IndexOf(const std::string& text, const std::string& array, const IndexNames& indexNames,
+             std::size_t& index) {
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+        index = std::stoul(text);
+        return true;
+    }
+    for (const auto& [key, names] : indexNames)
+        if (key == array)
+            if (const long* n = Named(names, text)) {
+                index = static_cast<std::size_t>(*n);
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+const json* Find(const json& value, const std::string& path, const IndexNames& indexNames) {
     const json* v = &value;
     std::size_t p = 0;
+    std::string array;
     while (p < path.size()) {
         std::size_t end = path.find_first_of(".[", p);
         std::string name = path.substr(p, end == std::string::npos ? std::string::npos : end - p);
@@ -160,12 +189,16 @@ const json* Find(const json& value, const std::string& path) {
             if (!v->is_object() || !v->contains(name))
                 return nullptr;
             v = &v->at(name);
+            array = name;
         }
         if (end == std::string::npos)
             break;
         if (path[end] == '[') {
             std::size_t close = path.find(']', end);
-            std::size_t index = std::stoul(path.substr(end + 1, close - end - 1));
+            std::size_t index = 0;
+            if (close == std::string::npos ||
+                !IndexOf(path.substr(end + 1, close - end - 1), array, indexNames, index))
+                return nullptr;
             if (!v->is_array() || index >= v->size())
                 return nullptr;
             v = &v->at(index);
@@ -189,7 +222,7 @@ void CheckReport(const Suite& suite, const fs::path& script, const std::string& 
         return;
     static const json null;
     for (const Expect& e : expects) {
-        const json* v = Find(got, e.key);
+        const json* v = Find(got, e.key, suite.indexNames);
         if (!v && suite.missingKeysAreNull)
             v = &null;
         if (!v) {
@@ -206,6 +239,9 @@ void CheckReport(const Suite& suite, const fs::path& script, const std::string& 
             continue;
         }
         json want = json::parse(Substitute(e.value, names), nullptr, false);
+        if (want.is_discarded())
+            if (const long* n = Named(suite.valueNames, e.value))
+                want = *n;
         if (want.is_discarded()) {
             ADD_FAILURE_AT(script.c_str(), e.line) << "expected value is not JSON: " << e.value;
             continue;

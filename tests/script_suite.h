@@ -7,7 +7,10 @@
 //                      the suite's `reports` wrote; `during N COMMAND` counts
 //                      as COMMAND) has KEY = JSON. KEY is a path into it:
 //                      symbols.DLGEVENT, status[3]; it may be written in
-//                      double quotes
+//                      double quotes. Where the suite names the indices of
+//                      an array, an index may be a name (status[ctrl]);
+//                      where it names numbers, JSON may be one of those
+//                      names instead (hex for 210)
 //   #> KEY ~NUMBER     KEY holds a number (or a number's text) within 1e-15
 //                      (relative) of NUMBER
 //   #! exit N          the driver exits with N (default 0)
@@ -32,6 +35,11 @@
 
 namespace scriptsuite {
 
+// Names that stand for numbers.
+using NumberNames = std::vector<std::pair<std::string, long>>;
+// The names of the indices of a report's arrays, by the arrays' keys.
+using IndexNames = std::vector<std::pair<std::string, NumberNames>>;
+
 // How a suite's scripts are read.
 struct Suite {
     std::filesystem::path scripts;     // the directory that holds them
@@ -40,6 +48,8 @@ struct Suite {
     std::vector<std::string> settings; // the suite's own "#!" directives
     // An expected KEY that the report lacks is null (otherwise a failure).
     bool missingKeysAreNull = false;
+    IndexNames indexNames;  // status[ctrl]
+    NumberNames valueNames; // an expected value written as a name
 };
 
 struct Expect {
@@ -93,8 +103,10 @@ Output RunShell(const std::string& commandLine, const std::string& input,
                 const std::filesystem::path& dir);
 
 // The value at a key path of a JSON value ("symbols.DLGEVENT",
-// "selection[1]"), or nullptr when it is not there.
-const nlohmann::json* Find(const nlohmann::json& value, const std::string& path);
+// "selection[1]"), or nullptr when it is not there. An index may also be
+// one of the names that indexNames gives the array's key.
+const nlohmann::json* Find(const nlohmann::json& value, const std::string& path,
+                           const IndexNames& indexNames = {});
 
 // Checks what a run wrote against its expectations and checks, with the
 // files relative to dir. `what` names the run in the failures.

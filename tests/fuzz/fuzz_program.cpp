@@ -9,6 +9,7 @@
 // length (the calculator reads its first 8192 bytes).
 #include "events.h"
 
+#include "calc/keys.h"
 #include "platform/profile.h"
 #include "program/program.h"
 
@@ -21,10 +22,6 @@ namespace {
 // counts as one that does not stop.
 constexpr int kLinesBeforeClear = 2000;
 constexpr int kLooksBeforeHang = 200000;
-
-// The lettered keys, in the order of their registers A to Z.
-constexpr int kLetterKeys[26] = {81, 88, 78, 89, 86, 77, 84, 76, 82, 73, 79, 65, 13,
-                                 85, 71, 69, 55, 56, 57, 52, 53, 54, 49, 50, 51, 48};
 
 // "pse" waits 2.5 s of real time with no messages handled: a pause line is
 // made a line that is passed over, so that runs stay fast.
@@ -52,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    ReleaseProgram(); // the text of the previous input
 
     MemoryScreen screen;
     int step = 0;
@@ -79,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: // r/s from the top, or xeq and a label
             if (how & 4) {
                 PostMessage(main, WM_COMMAND, 216, 0);
-                PostMessage(main, WM_COMMAND, kLetterKeys[how & 3], 0);
+                PostMessage(main, WM_COMMAND, LetterKeyCode(static_cast<char>('A' + (how & 3))), 0);
             } else {
                 PostMessage(main, WM_COMMAND, 136, 0);
             }

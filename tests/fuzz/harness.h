@@ -89,10 +89,10 @@ inline std::function<void()> g_beforeFail;
     std::abort();
 }
 
-// Whether the Variables dialog (its list, control 2036) is in front.
+// Whether the Variables dialog (its list) is in front.
 inline bool VariablesDialogOpen() {
     HWND front = FrontWindow();
-    return front && front != MainWindow() && GetDlgItem(front, 2036) != nullptr;
+    return front && front != MainWindow() && GetDlgItem(front, IDC_VARIABLES_LIST) != nullptr;
 }
 
 // A profile directory of this process for the state file.
@@ -105,12 +105,14 @@ inline void UseScratchProfile() {
     SetProfileDirectory(dir);
 }
 
-// Runs the calculator once: start, input from `next` until it returns false,
-// then the main window is closed as at the end of a script. `next(wait)` is
+// Runs the calculator once, from the state of a new process
+// (ResetCalculator: the record and the records beside it, the program text
+// of a run before among them): start, input from `next` until it returns
+// false, then the main window is closed as at the end of a script. `next(wait)` is
 // the in-memory screen's input source; the invariants are checked before
 // each call.
 inline void RunCalculator(MemoryScreen& screen, const std::function<bool(bool)>& next) {
-    std::memset(&State, 0, sizeof State);
+    ResetCalculator();
     screen.SetInputSource([&](bool wait) {
         if (!MainWindow())
             return false;

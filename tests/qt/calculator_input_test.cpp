@@ -53,7 +53,7 @@ class CalculatorInputTest : public QtScreenTest {
     void SetUp() override {
         QtScreenTest::SetUp();
         qApp->installEventFilter(&desktop_);
-        std::memset(&State, 0, sizeof State);
+        ResetCalculator();
         main = CreateMainWindow(VexiloInstance(), nullptr);
         ASSERT_NE(main, nullptr);
         top = screen->TopOf(main);
@@ -315,7 +315,7 @@ TEST_F(CalculatorInputTest, ClosingWithTheCloseButtonKeepsTheModes) {
     Pump();
     ASSERT_FALSE(IsWindow(main)) << "the close request closed the calculator";
     DropQueue(); // its quit message
-    std::memset(&State, 0, sizeof State);
+    ResetCalculator();
     main = CreateMainWindow(VexiloInstance(), nullptr);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Label(308), "rad");

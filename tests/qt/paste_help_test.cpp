@@ -37,7 +37,7 @@ class CalculatorOnQtScreen : public QtScreenTest {
     void SetUp() override {
         QtScreenTest::SetUp();
         QGuiApplication::clipboard()->clear();
-        std::memset(&State, 0, sizeof State);
+        ResetCalculator();
         main = CreateMainWindow(VexiloInstance(), nullptr);
         ASSERT_NE(main, nullptr);
     }
@@ -51,12 +51,12 @@ class CalculatorOnQtScreen : public QtScreenTest {
 };
 
 TEST_F(CalculatorOnQtScreen, ThePasteStateFollowsTheDesktopClipboard) {
-    QWidget* paste = Control(main, IDC_PASTE);
+    QWidget* paste = Control(main, CMD_PASTE);
     ASSERT_NE(paste, nullptr);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, IDC_PASTE)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, CMD_PASTE)));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("1e3"));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_PASTE)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, CMD_PASTE)));
     EXPECT_TRUE(paste->isEnabled()) << "the button is drawn enabled";
     EXPECT_TRUE(MenuItemEnabled());
 
@@ -66,7 +66,7 @@ TEST_F(CalculatorOnQtScreen, ThePasteStateFollowsTheDesktopClipboard) {
     auto* image = new QMimeData;
     image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QGuiApplication::clipboard()->setMimeData(image);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, IDC_PASTE)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, CMD_PASTE)));
     EXPECT_FALSE(paste->isEnabled());
     EXPECT_FALSE(MenuItemEnabled());
 }

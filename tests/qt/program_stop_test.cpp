@@ -22,7 +22,7 @@ class ProgramOnQtScreen : public QtScreenTest {
   protected:
     void SetUp() override {
         QtScreenTest::SetUp();
-        std::memset(&State, 0, sizeof State);
+        ResetCalculator();
         main = CreateMainWindow(VexiloInstance(), nullptr);
         ASSERT_NE(main, nullptr);
         std::filesystem::path loop = dir_ / "loop.txt";

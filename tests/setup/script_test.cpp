@@ -27,7 +27,9 @@ const scriptsuite::Suite& Suite() {
                                           ".setup",
                                           {"print", "control", "template", "icon", "bitmap"},
                                           {"mode", "args", "mkfile"},
-                                          true};
+                                          true,
+                                          {},
+                                          {}};
     return suite;
 }
 

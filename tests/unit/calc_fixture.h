@@ -1,5 +1,6 @@
 // A calculator main window in this process, on the in-memory screen, with a
-// fresh state and a temporary profile directory. Messages are sent directly;
+// fresh state (ResetCalculator: every record as at the start of the process)
+// and a temporary profile directory. Messages are sent directly;
 // no message loop runs unless a test runs one.
 #pragma once
 
@@ -15,7 +16,7 @@
 #include <string>
 
 class CalcFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("vexilo-unit-" + std::to_string(::getpid()) + "-" +
@@ -24,7 +25,7 @@ protected:
         std::filesystem::create_directories(dir_);
         SetProfileDirectory(dir_.string());
         SetScreen(&screen_);
-        std::memset(&State, 0, sizeof State);
+        ResetCalculator();
         hwnd = CreateMainWindow(VexiloInstance(), nullptr);
         ASSERT_NE(hwnd, nullptr);
     }

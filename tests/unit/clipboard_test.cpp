@@ -76,7 +76,7 @@ TEST_F(ClipboardTest, PasteTakesAtMostFiftyCharacters) {
     SetText(std::string(50, '9'));
     ASSERT_TRUE(ReadClipboardText(hwnd, buf, sizeof buf));
     EXPECT_EQ(std::string(buf), std::string(50, '9'));
-    EXPECT_EQ(State.Status[S_SCRATCH], 50) << "the copy's count stays in word 0";
+    EXPECT_EQ(State.Status[S_SCRATCH], 50) << "the copy's count stays in S_SCRATCH";
 
     std::memset(buf, 'Z', sizeof buf);
     SetText(std::string(51, '9'));

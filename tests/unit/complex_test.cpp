@@ -4,6 +4,7 @@
 
 #include "calc/complex.h"
 #include "calc/format.h"
+#include "calc/keys.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,6 @@ class Complex : public CalcFixture {
   protected:
     void SetUp() override {
         CalcFixture::SetUp();
-        ErrorState = ErrorStateRecord{};
         State.Status[S_BASE] = ID_DECIMAL;
         State.Status[S_DISPMODE] = ID_ALL;
     }
@@ -33,42 +33,49 @@ class Complex : public CalcFixture {
 };
 
 // Within a few units in the last place of an extended real.
-void ExpectClose(Real have, Real want, const char *what) {
+void ExpectClose(Real have, Real want, const char* what) {
     Real tol = 4 * std::numeric_limits<Real>::epsilon() * std::max<Real>(1, std::fabs(want));
     EXPECT_LE(std::fabs(have - want), tol)
         << what << ": " << static_cast<double>(have) << " wanted " << static_cast<double>(want);
 }
 
+// Each key's complex variant, as the key table gives it: the operation and
+// its last-key text.
 struct CxCase {
-    const char *name;
-    void (*op)(HWND);
+    const char* name;
+    int key;
     Real a, b, z, t;
     Real wantX, wantY;
-    const char *text;
+    const char* text;
 };
 
 const CxCase kCases[] = {
-    {"(3+4i)+(1+2i)", CxAdd, 3, 4, 1, 2, 4, 6, "cmplx +"},
-    {"(3+4i)-(1+2i)", CxSubtract, 1, 2, 3, 4, 2, 2, "cmplx -"},
-    {"(3+4i)(1+2i)", CxMultiply, 1, 2, 3, 4, -5, 10, "cmplx X"},
-    {"(3+4i)/(1+2i)", CxDivide, 1, 2, 3, 4, 2.2L, -0.4L, "cmplx \xF7"},
-    {"e^(1+i)", CxExp, 1, 1, 0, 0, 1.46869393991588515714L, 2.28735528717884239121L, "cmplx e^x"},
-    {"ln(1+i)", CxLn, 1, 1, 0, 0, 0.34657359027997265471L, 0.78539816339744830962L, "cmplx ln"},
-    {"ln(-1)", CxLn, -1, 0, 0, 0, 0, 0, "cmplx ln"},
-    {"ln(-1-i) takes the angle of 1+i", CxLn, -1, -1, 0, 0, 0.34657359027997265471L,
+    {"(3+4i)+(1+2i)", IDC_KEY_ADD, 3, 4, 1, 2, 4, 6, "cmplx +"},
+    {"(3+4i)-(1+2i)", IDC_KEY_SUBTRACT, 1, 2, 3, 4, 2, 2, "cmplx -"},
+    {"(3+4i)(1+2i)", IDC_KEY_MULTIPLY, 1, 2, 3, 4, -5, 10, "cmplx X"},
+    {"(3+4i)/(1+2i)", IDC_KEY_DIVIDE, 1, 2, 3, 4, 2.2L, -0.4L, "cmplx \xF7"},
+    {"e^(1+i)", IDC_KEY_EXP, 1, 1, 0, 0, 1.46869393991588515714L, 2.28735528717884239121L,
+     "cmplx e^x"},
+    {"ln(1+i)", IDC_KEY_LN, 1, 1, 0, 0, 0.34657359027997265471L, 0.78539816339744830962L,
+     "cmplx ln"},
+    {"ln(-1)", IDC_KEY_LN, -1, 0, 0, 0, 0, 0, "cmplx ln"},
+    {"ln(-1-i) takes the angle of 1+i", IDC_KEY_LN, -1, -1, 0, 0, 0.34657359027997265471L,
      0.78539816339744830962L, "cmplx ln"},
-    {"sin(1+i)", CxSin, 1, 1, 0, 0, 1.2984575814159772948L, 0.63496391478473610826L, "cmplx sin"},
-    {"cos(1+i)", CxCos, 1, 1, 0, 0, 0.83373002513114904888L, -0.98889770576286509638L, "cmplx cos"},
-    {"tan(i)", CxTan, 0, 1, 0, 0, 0, 0.76159415595576488812L, "cmplx tan"},
-    {"tan(1+i)", CxTan, 1, 1, 0, 0, 0.27175258531951171653L, 1.08392332733869454348L, "cmplx tan"},
-    {"-(3+4i)", CxSign, 3, 4, 0, 0, -3, -4, "cmplx sign"},
+    {"sin(1+i)", IDC_KEY_SIN, 1, 1, 0, 0, 1.2984575814159772948L, 0.63496391478473610826L,
+     "cmplx sin"},
+    {"cos(1+i)", IDC_KEY_COS, 1, 1, 0, 0, 0.83373002513114904888L, -0.98889770576286509638L,
+     "cmplx cos"},
+    {"tan(i)", IDC_KEY_TAN, 0, 1, 0, 0, 0, 0.76159415595576488812L, "cmplx tan"},
+    {"tan(1+i)", IDC_KEY_TAN, 1, 1, 0, 0, 0.27175258531951171653L, 1.08392332733869454348L,
+     "cmplx tan"},
+    {"-(3+4i)", IDC_KEY_SIGN, 3, 4, 0, 0, -3, -4, "cmplx sign"},
 };
 
 TEST_F(Complex, OperationTable) {
-    for (const CxCase &c : kCases) {
+    for (const CxCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Load(c.a, c.b, c.z, c.t);
-        c.op(hwnd);
+        RunKeyFunction(hwnd, FindKey(c.key)->Complex);
         ExpectClose(State.Stack[0], c.wantX, "x");
         ExpectClose(State.Stack[1], c.wantY, "y");
         EXPECT_EQ(State.Stack[2], c.z) << "u stays in z";

@@ -44,7 +44,7 @@ std::string Broken() {
     if (!end)
         return "display buffer not terminated within 52 characters";
     if (s.Status[S_STO] == 1 && s.Status[S_RCL] == 1)
-        return "words 6 and 7 both 1";
+        return "S_STO and S_RCL both 1";
     if (ErrorState.MathError || ErrorState.FpeKind || ErrorState.InvalidIndex)
         return "an error left pending";
     if (s.Status[S_NEWNUM] != 0)
@@ -68,12 +68,12 @@ std::string Broken() {
         if (s.Display[k] == 'E')
             ++letters, at = k;
     if (s.Status[S_EXPONENT] == 0 && letters != 0)
-        return "an exponent letter while word 4 is 0";
+        return "an exponent letter while S_EXPONENT is 0";
     if (s.Status[S_EXPONENT] != 0 &&
         (letters != 1 || (s.Display[at + 1] != '+' && s.Display[at + 1] != '-')))
-        return "word 4 set without exactly one E and its sign";
+        return "S_EXPONENT set without exactly one E and its sign";
     if (s.Status[S_EXPONENT] < 0 || s.Status[S_EXPONENT] > 6)
-        return "word 4 outside 0 to 6";
+        return "S_EXPONENT outside 0 to 6";
     return {};
 }
 
@@ -97,9 +97,9 @@ TEST_F(RandomKeys, InvariantsHoldAfterEveryKey) {
             ASSERT_TRUE(broken.empty())
                 << broken << " after the keys " << trail << "(sequence " << seq << "), display '"
                 << std::string(State.Display, strnlen(State.Display, 52))
-                << "', word 1 = " << State.Status[S_ENTRYPOS]
-                << ", word 3 = " << State.Status[S_NEWNUM]
-                << ", word 4 = " << State.Status[S_EXPONENT];
+                << "', S_ENTRYPOS = " << State.Status[S_ENTRYPOS]
+                << ", S_NEWNUM = " << State.Status[S_NEWNUM]
+                << ", S_EXPONENT = " << State.Status[S_EXPONENT];
             ASSERT_EQ(Text(IDC_DISPLAY).size(), strnlen(State.Display, kDisplaySize));
         }
     }

@@ -24,14 +24,8 @@ class ProgramFileChanges : public CalcFixture {
   public: // the cases of the table reach in
     void SetUp() override {
         CalcFixture::SetUp();
-        ReleaseProgram();
-        ErrorState = ErrorStateRecord{};
         path_ = dir_ / "prog.txt";
         stamp_ = fs::file_time_type::clock::now() - 1h;
-    }
-    void TearDown() override {
-        ReleaseProgram();
-        CalcFixture::TearDown();
     }
 
     // Writes the file with a modification time of its own (ten seconds later

@@ -93,7 +93,7 @@ TEST_F(ShowResultTest, EntryStateAfterwards) {
     EXPECT_EQ(State.Status[S_NOLIFT], 0);
 }
 
-// ShowValue leaves status words 2 and 3 alone and clears every indicator.
+// ShowValue leaves S_NOLIFT and S_NEWNUM alone and clears every indicator.
 TEST_F(ShowResultTest, ShowValueKeepsTheEntryState) {
     State.Status[S_NEWNUM] = 0;
     State.Status[S_NOLIFT] = 1;

@@ -124,14 +124,6 @@ TEST(HelpPages, TheCommandsPageNamesEveryCommand) {
 
 class ExamplePrograms : public CalcFixture {
   protected:
-    void SetUp() override {
-        CalcFixture::SetUp();
-        ReleaseProgram();
-    }
-    void TearDown() override {
-        ReleaseProgram();
-        CalcFixture::TearDown();
-    }
     // The program of <pre id="prog-NAME"> on the examples page, loaded.
     void Load(const std::string& name) {
         std::string html = Page("examples");

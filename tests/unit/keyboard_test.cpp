@@ -25,7 +25,7 @@ Word Status(const Row& r, Word* s) {
 constexpr Word D = ID_DECIMAL, H = ID_HEX, B = ID_BINARY;
 
 const Row kRows[] = {
-    // step 1: keys that carry nothing
+    // Keys that carry nothing.
     {"tab", 9, false, 0, 0, D, 0},
     {"clear", 12, false, 0, 0, D, 0},
     {"alt", 18, false, 0, 0, D, 0},
@@ -42,7 +42,7 @@ const Row kRows[] = {
     {"oem_plus_unshifted", 187, false, 0, 0, D, 0},
     {"r_s_code_has_no_key", 136, false, 0, 0, D, 0},
     {"xeq_code_has_no_key", 216, false, 0, 0, D, 0},
-    // step 2: keypad digits
+    // Keypad digits.
     {"keypad_0", 96, false, 0, 0, D, '0'},
     {"keypad_9", 105, false, 0, 0, D, '9'},
     {"keypad_5_while_sto", 101, false, 1, 0, D, '5'},
@@ -52,7 +52,7 @@ const Row kRows[] = {
     {"keypad_minus", 109, false, 0, 0, D, 109},
     {"keypad_point", 110, false, 0, 0, D, 110},
     {"keypad_divide", 111, false, 0, 0, D, 111},
-    // step 3: a register letter is awaited
+    // A register letter is awaited.
     {"sto_A", 'A', false, 1, 0, D, 81},
     {"sto_B", 'B', false, 1, 0, D, 88},
     {"rcl_C", 'C', false, 0, 1, D, 78},
@@ -82,7 +82,7 @@ const Row kRows[] = {
     {"sto_hex_A_names_register", 'A', false, 1, 0, H, 81},
     {"sto_digit_7_stays", '7', false, 1, 0, D, '7'},
     {"sto_enter_stays", 13, false, 1, 0, D, 13},
-    // step 4: hexadecimal base without Shift
+    // Hexadecimal base without Shift.
     {"hex_A", 'A', false, 0, 0, H, 81},
     {"hex_B", 'B', false, 0, 0, H, 88},
     {"hex_C", 'C', false, 0, 0, H, 78},
@@ -96,10 +96,10 @@ const Row kRows[] = {
     {"hex_shift_E_exponent", 'E', true, 0, 0, H, 'E'},
     {"hex_shift_F_off", 'F', true, 0, 0, H, 'F'},
     {"hex_shift_B_nothing", 'B', true, 0, 0, H, 0},
-    // step 5: C is clear x
+    // C is clear x.
     {"C_clear_x", 'C', false, 0, 0, D, 4444},
     {"C_clear_x_binary", 'C', false, 0, 0, B, 4444},
-    // step 6: letters that name no key
+    // Letters that name no key.
     {"B_nothing", 'B', false, 0, 0, D, 0},
     {"D_nothing", 'D', false, 0, 0, D, 0},
     {"J_nothing", 'J', false, 0, 0, D, 0},

@@ -20,8 +20,6 @@ class ProgramLoading : public CalcFixture {
   protected:
     void SetUp() override {
         CalcFixture::SetUp();
-        ReleaseProgram();
-        ErrorState = ErrorStateRecord{};
         stamp_ = fs::file_time_type::clock::now() - 1h;
     }
 

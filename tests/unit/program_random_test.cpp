@@ -81,8 +81,6 @@ class RandomPrograms : public CalcFixture {
   protected:
     void SetUp() override {
         CalcFixture::SetUp();
-        ReleaseProgram();
-        ErrorState = ErrorStateRecord{};
         // Each run may look for messages this often; then it is stopped as
         // the C key would stop it. A wait for input (a modal dialog that a
         // program opened) finds none and the dialog is cancelled.

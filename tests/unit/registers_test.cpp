@@ -13,11 +13,6 @@ namespace {
 
 class Registers : public CalcFixture {
   protected:
-    void SetUp() override {
-        CalcFixture::SetUp();
-        ErrorState = ErrorStateRecord{};
-    }
-
     // The display line shows v as a result would show it.
     void ShowX(Real v) {
         State.Stack[0] = v;

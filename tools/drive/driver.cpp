@@ -4,11 +4,17 @@
 #include "platform/screen.h"
 #include "platform/window_object.h"
 #include "tools/drive/report.h"
+#include "tools/drive/script_names.h"
 #include "tools/script/json_report.h"
 
 namespace {
 
-const ScriptMessageName kMessages[] = {{"WM_USER", WM_USER, true}};
+const ScriptMessageName kMessages[] = {{"WM_USER", WM_USER, true}, {"WM_COMMAND", WM_COMMAND}};
+
+// A number, or the name of an identifier (script_names.h).
+bool ParseValue(const std::string& s, long& out) {
+    return ParseScriptValue(s, drivenames::kIdentifiers, out);
+}
 
 // The key (and Shift) that types a character on a US keyboard.
 bool KeyOf(char ch, int& vk, bool& shift) {
@@ -63,7 +69,7 @@ bool Driver::Gone() {
 }
 
 HWND Driver::Control(int line, const std::string& idText) {
-    return ControlOf(FrontWindow(), line, idText, "the window in front");
+    return ControlOf(FrontWindow(), line, idText, "the window in front", drivenames::kIdentifiers);
 }
 
 void Driver::KeyHalf(int vk, int scan, bool shift, bool release) {
@@ -162,8 +168,8 @@ bool Driver::Execute(const ScriptLine& line) {
     }
     if (verb == "menu") {
         long id = 0;
-        if (args.size() != 1 || !ParseScriptNumber(args[0], id))
-            return Error(no, "menu needs an item number"), false;
+        if (args.size() != 1 || !ParseValue(args[0], id))
+            return Error(no, "menu needs an item number or name"), false;
         if (main)
             input_.ChooseFromMenu(main, static_cast<int>(id));
         return true;
@@ -175,7 +181,7 @@ bool Driver::Execute(const ScriptLine& line) {
     if (verb == "send") {
         long msg = 0, wp = 0, lp = 0;
         if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
-            !ParseScriptNumber(args[1], wp) || !ParseScriptNumber(args[2], lp))
+            !ParseValue(args[1], wp) || !ParseValue(args[2], lp))
             return Error(no, "send needs a message, wParam and lParam"), false;
         if (main)
             SendMessage(main, static_cast<UINT>(msg), static_cast<WPARAM>(wp),

@@ -37,8 +37,9 @@ ReportJson StateReport() {
     HWND m = MainWindow();
     Json o = Json::object();
     static const std::pair<const char*, int> fields[] = {
-        {"display", 304}, {"lastkey", 309}, {"base", 307},    {"angle", 308}, {"mode", 310},
-        {"flags", 312},   {"name", 311},    {"pstatus", 313}, {"prompt", 315}};
+        {"display", IDC_DISPLAY}, {"lastkey", IDC_LASTKEY},    {"base", IDC_BASEIND},
+        {"angle", IDC_ANGLEIND},  {"mode", IDC_MODEIND},       {"flags", IDC_FLAGSIND},
+        {"name", IDC_PROGNAME},   {"pstatus", IDC_PROGSTATUS}, {"prompt", IDC_PROMPT}};
     for (const auto& [name, id] : fields)
         o[name] = ReportText(FieldText(m, id));
     static const char* regs[] = {"x", "y", "z", "t", "lastx"};
@@ -62,10 +63,10 @@ ReportJson StateReport() {
         o["focus"] = nullptr;
     std::string clip;
     o["clipboard"] = ClipboardCurrentText(clip) ? ReportText(clip) : Json(nullptr);
-    HWND paste = m ? GetDlgItem(m, 83) : nullptr;
+    HWND paste = m ? GetDlgItem(m, CMD_PASTE) : nullptr;
     o["paste"] = paste && paste->enabled;
     HMENU menu = m ? GetMenu(m) : nullptr;
-    o["pasteitem"] = menu && GetMenuState(menu, 83, MF_BYCOMMAND) == MF_ENABLED;
+    o["pasteitem"] = menu && GetMenuState(menu, CMD_PASTE, MF_BYCOMMAND) == MF_ENABLED;
     const HelpViewerState& help = HelpViewer();
     if (help.open)
         o["help"] = {{"file", ReportText(help.file)},

@@ -1,26 +1,36 @@
 // vexilo-rc: compiles a resource script in the classic format into a C++
 // source file that defines one ResourceTable (platform/resources.h).
 //
-//   vexilo-rc SCRIPT OUTPUT.cpp MODULE-NAME SYMBOL
+//   vexilo-rc [-I DIR]... [--depfile FILE] SCRIPT OUTPUT.cpp MODULE-NAME SYMBOL
 //
 // The script is UTF-8; its strings are converted to Windows ANSI (code page
 // 1252). Supported statements: DIALOG (STYLE, CAPTION, CLASS, MENU, FONT and
 // the control statements PUSHBUTTON, DEFPUSHBUTTON, LTEXT, CTEXT, RTEXT,
 // GROUPBOX, RADIOBUTTON, AUTORADIOBUTTON, CHECKBOX, AUTOCHECKBOX, LISTBOX,
 // EDITTEXT, ICON, CONTROL), MENU (POPUP, MENUITEM, SEPARATOR, GRAYED),
-// STRINGTABLE, ICON and BITMAP files, DESCRIPTION "text", and #define NAME
-// NUMBER. Comments are // and /* */. Style expressions combine names and
-// numbers with | and NOT.
+// STRINGTABLE, ICON and BITMAP files, DESCRIPTION "text", #define NAME
+// NUMBER and #include "FILE". Comments are // and /* */. Style expressions
+// combine names and numbers with | and NOT.
+//
+// An included C++ header gives the script its names: the constants that the
+// header defines (see ReadHeader). The window system's styles, the menu
+// flags and IDOK come so from platform/resources.h and the header it
+// includes, platform/win.h, which every script includes; the program's own
+// identifiers from its identifiers header. An include is looked for beside
+// the file that names it, then in the -I directories. --depfile writes the
+// files read, for the build tool.
 #include "tools/codegen/cpp_literal.h"
 #include "tools/codegen/replace_file.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,31 +42,177 @@ namespace {
     std::exit(1);
 }
 
-const std::map<std::string, std::uint32_t>& StyleNames() {
-    static const std::map<std::string, std::uint32_t> names = {
-        {"WS_OVERLAPPED", 0x00000000}, {"WS_POPUP", 0x80000000},    {"WS_CHILD", 0x40000000},
-        {"WS_MINIMIZE", 0x20000000},   {"WS_VISIBLE", 0x10000000},  {"WS_DISABLED", 0x08000000},
-        {"WS_CLIPSIBLINGS", 0x04000000}, {"WS_CLIPCHILDREN", 0x02000000},
-        {"WS_MAXIMIZE", 0x01000000},   {"WS_CAPTION", 0x00C00000},  {"WS_BORDER", 0x00800000},
-        {"WS_DLGFRAME", 0x00400000},   {"WS_VSCROLL", 0x00200000},  {"WS_HSCROLL", 0x00100000},
-        {"WS_SYSMENU", 0x00080000},    {"WS_THICKFRAME", 0x00040000}, {"WS_GROUP", 0x00020000},
-        {"WS_TABSTOP", 0x00010000},    {"WS_MINIMIZEBOX", 0x00020000},
-        {"WS_MAXIMIZEBOX", 0x00010000}, {"DS_MODALFRAME", 0x80},    {"DS_SYSMODAL", 0x02},
-        {"DS_SETFONT", 0x40},          {"DS_CENTER", 0x800},        {"BS_PUSHBUTTON", 0x0},
-        {"BS_DEFPUSHBUTTON", 0x1},     {"BS_CHECKBOX", 0x2},        {"BS_AUTOCHECKBOX", 0x3},
-        {"BS_RADIOBUTTON", 0x4},       {"BS_3STATE", 0x5},          {"BS_AUTO3STATE", 0x6},
-        {"BS_GROUPBOX", 0x7},          {"BS_AUTORADIOBUTTON", 0x9}, {"SS_LEFT", 0x0},
-        {"SS_CENTER", 0x1},            {"SS_RIGHT", 0x2},           {"SS_ICON", 0x3},
-        {"SS_BLACKRECT", 0x4},         {"SS_GRAYRECT", 0x5},        {"SS_WHITERECT", 0x6},
-        {"SS_BLACKFRAME", 0x7},        {"SS_GRAYFRAME", 0x8},       {"SS_WHITEFRAME", 0x9},
-        {"SS_LEFTNOWORDWRAP", 0xC},    {"SS_NOPREFIX", 0x80},       {"ES_LEFT", 0x0},
-        {"ES_CENTER", 0x1},            {"ES_RIGHT", 0x2},           {"ES_MULTILINE", 0x4},
-        {"ES_UPPERCASE", 0x8},         {"ES_LOWERCASE", 0x10},      {"ES_PASSWORD", 0x20},
-        {"ES_AUTOVSCROLL", 0x40},      {"ES_AUTOHSCROLL", 0x80},    {"ES_NOHIDESEL", 0x100},
-        {"ES_OEMCONVERT", 0x400},      {"LBS_NOTIFY", 0x1},         {"LBS_SORT", 0x2},
-        {"LBS_STANDARD", 0x00A00003},
+// The names a script can use: the constants of the headers it includes (the
+// window system's styles and identifiers, the program's resource
+// identifiers) and its own #define lines.
+using Names = std::map<std::string, long long>;
+
+void Define(Names& names, const std::string& name, long long value, const std::string& where) {
+    auto [at, added] = names.emplace(name, value);
+    if (!added && at->second != value)
+        Fail(where, name + " is defined twice with different values");
+}
+
+// Where the files of a script come from: beside the file that includes
+// them, then in the include directories (-I), as a C++ compiler looks. Every
+// file read is recorded for the dependency file.
+class Sources {
+  public:
+    explicit Sources(std::vector<std::string> includeDirs) : dirs_(std::move(includeDirs)) {}
+
+    static std::string DirectoryOf(const std::string& path) {
+        std::size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? "." : path.substr(0, slash);
+    }
+
+    // The path of an included file, or "" when there is none.
+    std::string Find(const std::string& name, const std::string& fromDir) const {
+        std::vector<std::string> dirs{fromDir};
+        dirs.insert(dirs.end(), dirs_.begin(), dirs_.end());
+        for (const std::string& dir : dirs) {
+            std::string path = dir + "/" + name;
+            if (std::ifstream(path, std::ios::binary))
+                return path;
+        }
+        return "";
+    }
+
+    std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            Fail(path, "cannot read it");
+        files_.push_back(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    const std::vector<std::string>& Files() const { return files_; }
+
+  private:
+    std::vector<std::string> dirs_;
+    std::vector<std::string> files_;
+};
+
+// The value of a constant as a header writes it: numbers (decimal or 0x
+// hexadecimal, with u and l suffixes) and names defined before it, joined by
+// |, + and -. False for any other text: a header's other lines are passed
+// over.
+bool Evaluate(const std::string& text, const Names& names, long long& value) {
+    std::size_t i = 0, n = text.size();
+    auto skip = [&] {
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
     };
-    return names;
+    long long result = 0;
+    char op = '+';
+    for (;;) {
+        skip();
+        bool negate = false;
+        if (i < n && text[i] == '-') {
+            negate = true;
+            ++i;
+            skip();
+        }
+        if (i >= n)
+            return false;
+        long long term = 0;
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+            std::size_t start = i;
+            while (i < n && std::isalnum(static_cast<unsigned char>(text[i])))
+                ++i;
+            std::string number = text.substr(start, i - start);
+            while (!number.empty() && std::strchr("uUlL", number.back()))
+                number.pop_back();
+            char* end = nullptr;
+            term = std::strtoll(number.c_str(), &end, 0);
+            if (number.empty() || *end)
+                return false;
+        } else if (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_') {
+            std::size_t start = i;
+            while (i < n && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+                ++i;
+            auto found = names.find(text.substr(start, i - start));
+            if (found == names.end())
+                return false;
+            term = found->second;
+        } else {
+            return false;
+        }
+        if (negate)
+            term = -term;
+        result = op == '|' ? result | term : op == '-' ? result - term : result + term;
+        skip();
+        if (i >= n)
+            break;
+        op = text[i++];
+        if (op != '|' && op != '+' && op != '-')
+            return false;
+    }
+    value = result;
+    return true;
+}
+
+// A header's text without its comments (strings are left as they are).
+std::string WithoutComments(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            std::size_t e = i + 1;
+            while (e < text.size() && text[e] != '"' && text[e] != '\n')
+                e += text[e] == '\\' ? 2 : 1;
+            out += text.substr(i, e + 1 - i);
+            i = e;
+        } else if (text.compare(i, 2, "//") == 0) {
+            while (i + 1 < text.size() && text[i + 1] != '\n')
+                ++i;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            std::size_t e = text.find("*/", i + 2);
+            for (std::size_t k = i; k < e && k < text.size(); ++k)
+                if (text[k] == '\n')
+                    out += '\n';
+            i = e == std::string::npos ? text.size() : e + 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The constants of a C++ header: `#define NAME VALUE` lines and
+// `[inline] constexpr TYPE NAME = VALUE[, NAME = VALUE];` lines whose values
+// Evaluate reads. The header's #include "FILE" lines are read in turn; its
+// other lines (types, declarations, functions) are passed over.
+void ReadHeader(const std::string& path, Sources& sources, Names& names, int depth) {
+    if (depth > 8)
+        Fail(path, "#include nested too deeply");
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    static const std::regex define(R"(^\s*#\s*define\s+(\w+)\s+(.+?)\s*$)");
+    static const std::regex constant(
+        R"(^\s*(?:inline\s+)?(?:static\s+)?constexpr\s+[\w:]+(?:\s*\*)?\s+(\w+\s*=[^;(){}]*);\s*$)");
+    static const std::regex declarator(R"(^\s*(\w+)\s*=\s*(.+?)\s*$)");
+    std::istringstream in(WithoutComments(sources.Read(path)));
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        std::string where = path + ":" + std::to_string(lineNo);
+        std::smatch m;
+        long long value = 0;
+        if (std::regex_search(line, m, include)) {
+            std::string found = sources.Find(m[1], Sources::DirectoryOf(path));
+            if (found.empty())
+                Fail(where, "cannot find " + m[1].str());
+            ReadHeader(found, sources, names, depth + 1);
+        } else if (std::regex_search(line, m, define)) {
+            if (Evaluate(m[2], names, value))
+                Define(names, m[1], value, where);
+        } else if (std::regex_search(line, m, constant)) {
+            std::istringstream list(m[1].str());
+            for (std::string part; std::getline(list, part, ',');) {
+                std::smatch d;
+                if (std::regex_search(part, d, declarator) && Evaluate(d[2], names, value))
+                    Define(names, d[1], value, where);
+            }
+        }
+    }
 }
 
 // Code page 1252 for the characters 0x80 to 0x9F; 0xA0 to 0xFF are Latin-1.
@@ -232,7 +388,7 @@ struct Item {
 };
 struct Dialog {
     long long id = 0;
-    std::uint32_t style = 0x80000000 | 0x00C00000 | 0x00080000 | 0x80; // popup, caption, sysmenu, modal frame
+    std::uint32_t style = 0;
     long long x = 0, y = 0, cx = 0, cy = 0;
     bool hasCaption = false, hasClass = false;
     std::string caption, cls, font;
@@ -256,7 +412,10 @@ struct Binary {
 
 class Parser {
 public:
-    Parser(Lexer& lx, std::string dir) : lx_(lx), dir_(std::move(dir)) { Advance(); }
+    Parser(Lexer& lx, std::string dir, Sources& sources, Names& names)
+        : lx_(lx), dir_(std::move(dir)), sources_(sources), names_(names) {
+        Advance();
+    }
 
     void Parse() {
         while (cur_.kind != Tok::End) {
@@ -265,7 +424,7 @@ public:
                 std::istringstream in(rest);
                 std::string name, value;
                 in >> name >> value;
-                defines_[name] = std::strtoll(value.c_str(), nullptr, 0);
+                Define(names_, name, std::strtoll(value.c_str(), nullptr, 0), Here());
                 Advance();
                 continue;
             }
@@ -400,12 +559,23 @@ private:
             Advance();
             return n;
         }
-        if (cur_.kind == Tok::Name && defines_.count(cur_.text)) {
-            long long n = defines_[cur_.text];
+        if (cur_.kind == Tok::Name && names_.count(cur_.text)) {
+            long long n = names_.at(cur_.text);
             Advance();
             return n;
         }
+        if (cur_.kind == Tok::Name)
+            Fail(Here(), cur_.text + " is not defined");
         Fail(Here(), "a number was expected");
+    }
+    // A name that the statements themselves use, from the window system's
+    // headers: a script includes platform/resources.h for them.
+    std::uint32_t Defined(const char* name) const {
+        auto found = names_.find(name);
+        if (found == names_.end())
+            Fail(Here(), std::string(name) +
+                             " is not defined: the script must include platform/resources.h");
+        return static_cast<std::uint32_t>(found->second);
     }
     // style expression: term (| term)*, term = [NOT] name-or-number
     void Style(std::uint32_t& style) {
@@ -415,13 +585,7 @@ private:
                 negate = true;
                 Advance();
             }
-            std::uint32_t v = 0;
-            if (cur_.kind == Tok::Name && StyleNames().count(cur_.text)) {
-                v = StyleNames().at(cur_.text);
-                Advance();
-            } else {
-                v = static_cast<std::uint32_t>(Number());
-            }
+            std::uint32_t v = static_cast<std::uint32_t>(Number());
             if (negate)
                 style &= ~v;
             else
@@ -444,10 +608,11 @@ private:
     }
 
     std::vector<unsigned char> ReadFile(const std::string& name) {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        if (!in)
+        std::string path = dir_ + "/" + name;
+        if (!std::ifstream(path, std::ios::binary))
             Fail(Here(), "cannot read " + name);
-        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+        std::string bytes = sources_.Read(path);
+        return std::vector<unsigned char>(bytes.begin(), bytes.end());
     }
 
     void StringTable() {
@@ -463,6 +628,8 @@ private:
     void DialogStatement(long long id) {
         Dialog d;
         d.id = id;
+        d.style = Defined("WS_POPUP") | Defined("WS_CAPTION") | Defined("WS_SYSMENU") |
+                  Defined("DS_MODALFRAME");
         SkipOptions();
         d.x = Number();
         ExpectComma();
@@ -504,8 +671,9 @@ private:
     }
 
     Item Control() {
-        const std::uint32_t child = 0x40000000 | 0x10000000; // WS_CHILD | WS_VISIBLE
-        const std::uint32_t tab = 0x00010000, group = 0x00020000, border = 0x00800000;
+        const std::uint32_t child = Defined("WS_CHILD") | Defined("WS_VISIBLE");
+        const std::uint32_t tab = Defined("WS_TABSTOP"), group = Defined("WS_GROUP"),
+                            border = Defined("WS_BORDER");
         std::string kw = ExpectName();
         Item it;
         auto rect = [&] {
@@ -529,31 +697,32 @@ private:
                 Style(it.style);
         };
         if (kw == "PUSHBUTTON")
-            textIdRect("BUTTON", child | tab | 0x0);
+            textIdRect("BUTTON", child | tab | Defined("BS_PUSHBUTTON"));
         else if (kw == "DEFPUSHBUTTON")
-            textIdRect("BUTTON", child | tab | 0x1);
+            textIdRect("BUTTON", child | tab | Defined("BS_DEFPUSHBUTTON"));
         else if (kw == "LTEXT")
-            textIdRect("STATIC", child | group | 0x0);
+            textIdRect("STATIC", child | group | Defined("SS_LEFT"));
         else if (kw == "CTEXT")
-            textIdRect("STATIC", child | group | 0x1);
+            textIdRect("STATIC", child | group | Defined("SS_CENTER"));
         else if (kw == "RTEXT")
-            textIdRect("STATIC", child | group | 0x2);
+            textIdRect("STATIC", child | group | Defined("SS_RIGHT"));
         else if (kw == "GROUPBOX")
-            textIdRect("BUTTON", child | 0x7);
+            textIdRect("BUTTON", child | Defined("BS_GROUPBOX"));
         else if (kw == "RADIOBUTTON")
-            textIdRect("BUTTON", child | 0x4);
+            textIdRect("BUTTON", child | Defined("BS_RADIOBUTTON"));
         else if (kw == "AUTORADIOBUTTON")
-            textIdRect("BUTTON", child | 0x9);
+            textIdRect("BUTTON", child | Defined("BS_AUTORADIOBUTTON"));
         else if (kw == "CHECKBOX")
-            textIdRect("BUTTON", child | tab | 0x2);
+            textIdRect("BUTTON", child | tab | Defined("BS_CHECKBOX"));
         else if (kw == "AUTOCHECKBOX")
-            textIdRect("BUTTON", child | tab | 0x3);
+            textIdRect("BUTTON", child | tab | Defined("BS_AUTOCHECKBOX"));
         else if (kw == "LISTBOX" || kw == "EDITTEXT") {
             it.cls = kw == "LISTBOX" ? "LISTBOX" : "EDIT";
             it.id = Number();
             ExpectComma();
             rect();
-            it.style = child | border | (kw == "LISTBOX" ? 0x1u : tab);
+            it.style = child | border |
+                       (kw == "LISTBOX" ? Defined("LBS_NOTIFY") : tab | Defined("ES_LEFT"));
             if (TakeComma())
                 Style(it.style);
         } else if (kw == "ICON") {
@@ -573,7 +742,7 @@ private:
                 ExpectComma();
                 it.cy = Number();
             }
-            it.style = child | 0x3;
+            it.style = child | Defined("SS_ICON");
             if (TakeComma())
                 Style(it.style);
         } else if (kw == "CONTROL") {
@@ -608,15 +777,15 @@ private:
         while (!IsName("END")) {
             std::string kw = ExpectName();
             if (kw == "POPUP") {
-                MenuEntry e{ExpectString(), true, 0, 0x0010};
+                MenuEntry e{ExpectString(), true, 0, Defined("MF_POPUP")};
                 m.entries.push_back(e);
                 Begin();
                 MenuBody(m);
-                m.entries.push_back(MenuEntry{"", false, 0, 0x8000});
+                m.entries.push_back(MenuEntry{"", false, 0, Defined("kMenuEnd")});
             } else if (kw == "MENUITEM") {
                 if (IsName("SEPARATOR")) {
                     Advance();
-                    m.entries.push_back(MenuEntry{"", false, 0, 0x0800});
+                    m.entries.push_back(MenuEntry{"", false, 0, Defined("MF_SEPARATOR")});
                     continue;
                 }
                 MenuEntry e{ExpectString(), true, 0, 0};
@@ -625,9 +794,9 @@ private:
                 while (TakeComma()) {
                     std::string opt = ExpectName();
                     if (opt == "GRAYED")
-                        e.flags |= 0x0001;
+                        e.flags |= Defined("MF_GRAYED");
                     else if (opt == "INACTIVE")
-                        e.flags |= 0x0002;
+                        e.flags |= Defined("MF_DISABLED");
                     else if (opt != "CHECKED")
                         Fail(Here(), "unknown menu option " + opt);
                 }
@@ -641,8 +810,9 @@ private:
 
     Lexer& lx_;
     std::string dir_;
+    Sources& sources_;
+    Names& names_;
     Token cur_;
-    std::map<std::string, long long> defines_;
     std::string description_;
     std::vector<Dialog> dialogs_;
     std::vector<Menu> menus_;
@@ -650,17 +820,13 @@ private:
     std::vector<Binary> icons_, bitmaps_;
 };
 
-// Reads a script with its #include "FILE" lines replaced by the files' text
-// (relative to the including script).
-std::string LoadScript(const std::string& path, int depth) {
+// Reads a script with its #include "FILE" lines replaced by the files' text.
+// An included C++ header (a FILE ending in ".h") adds its constants to the
+// names instead; the script's own text goes on.
+std::string LoadScript(const std::string& path, Sources& sources, Names& names, int depth) {
     if (depth > 8)
         Fail(path, "#include nested too deeply");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail(path, "cannot read the script");
-    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos
-                                         ? 0
-                                         : path.find_last_of('/') + 1);
+    std::istringstream in(sources.Read(path));
     std::string out, line;
     while (std::getline(in, line)) {
         std::size_t p = line.find_first_not_of(" \t");
@@ -668,7 +834,14 @@ std::string LoadScript(const std::string& path, int depth) {
             std::size_t a = line.find('"', p), b = line.rfind('"');
             if (a == std::string::npos || b <= a)
                 Fail(path, "bad #include line");
-            out += LoadScript(dir + line.substr(a + 1, b - a - 1), depth + 1);
+            std::string name = line.substr(a + 1, b - a - 1);
+            std::string found = sources.Find(name, Sources::DirectoryOf(path));
+            if (found.empty())
+                Fail(path, "cannot find " + name);
+            if (name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0)
+                ReadHeader(found, sources, names, depth + 1);
+            else
+                out += LoadScript(found, sources, names, depth + 1);
             out += "\n";
             continue;
         }
@@ -678,26 +851,53 @@ std::string LoadScript(const std::string& path, int depth) {
     return out;
 }
 
+// The dependency file of the output for the build tool: every file read.
+void WriteDependencies(const std::string& depfile, const std::string& output,
+                       const std::vector<std::string>& files) {
+    auto escaped = [](const std::string& path) {
+        std::string e;
+        for (char c : path) {
+            if (c == ' ' || c == '#' || c == '\\')
+                e += '\\';
+            e += c;
+        }
+        return e;
+    };
+    std::string text = escaped(output) + ":";
+    for (const std::string& f : files)
+        text += " \\\n  " + escaped(f);
+    if (std::optional<std::string> failed = ReplaceFile(depfile, text + "\n"))
+        Fail(*failed, "cannot write");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: vexilo-rc SCRIPT OUTPUT MODULE SYMBOL\n";
+    std::vector<std::string> includeDirs, args;
+    std::string depfile;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "-I" || a == "--depfile") && i + 1 < argc)
+            (a == "-I" ? includeDirs.emplace_back() : depfile) = argv[++i];
+        else
+            args.push_back(a);
+    }
+    if (args.size() != 4) {
+        std::cerr << "usage: vexilo-rc [-I DIR]... [--depfile FILE] SCRIPT OUTPUT MODULE SYMBOL\n";
         return 2;
     }
-    std::string script = argv[1];
-    std::string src = LoadScript(script, 0);
-    std::string dir = script.substr(0, script.find_last_of('/') == std::string::npos
-                                           ? 0
-                                           : script.find_last_of('/'));
-    if (dir.empty())
-        dir = ".";
+    const std::string& script = args[0];
+    Sources sources(includeDirs);
+    Names names;
+    std::string src = LoadScript(script, sources, names, 0);
     Lexer lx(src, script);
-    Parser p(lx, dir);
+    Parser p(lx, Sources::DirectoryOf(script), sources, names);
     p.Parse();
     std::ostringstream out;
-    p.Emit(out, argv[3], argv[4]);
-    if (std::optional<std::string> failed = ReplaceFile(argv[2], out.str()))
+    p.Emit(out, args[2], args[3]);
+    if (std::optional<std::string> failed = ReplaceFile(args[1], out.str()))
         Fail(*failed, "cannot write");
+    if (!depfile.empty())
+        WriteDependencies(depfile, args[1], sources.Files());
     return 0;
 }

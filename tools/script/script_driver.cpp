@@ -78,10 +78,11 @@ bool ScriptDriver::ExecuteHeld(const ScriptLine& line) {
 }
 
 HWND ScriptDriver::ControlOf(HWND window, int line, const std::string& idText,
-                             const std::string& where) {
+                             const std::string& where, std::span<const ScriptName> names) {
     long id = 0;
-    if (!ParseScriptNumber(idText, id)) {
-        Error(line, "a control number was expected");
+    if (!ParseScriptValue(idText, names, id)) {
+        Error(line, names.empty() ? "a control number was expected"
+                                  : "a control number or name was expected");
         return nullptr;
     }
     HWND c = window ? GetDlgItem(window, static_cast<int>(id)) : nullptr;

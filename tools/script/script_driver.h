@@ -57,9 +57,11 @@ class ScriptDriver {
 
     // "error: LINE: REASON" on standard error, counted.
     void Error(int line, const std::string& reason) { script_.Error(line, reason); }
-    // Control idText (a number) of window, or nullptr after an error that
-    // names the window as `where` ("the dialog in front").
-    HWND ControlOf(HWND window, int line, const std::string& idText, const std::string& where);
+    // Control idText (a number, or one of the names) of window, or nullptr
+    // after an error that names the window as `where` ("the dialog in
+    // front").
+    HWND ControlOf(HWND window, int line, const std::string& idText, const std::string& where,
+                   std::span<const ScriptName> names = {});
 
   private:
     struct Pending {

@@ -73,6 +73,17 @@ bool ParseScriptNumber(const std::string& s, long& out) {
     return true;
 }
 
+bool ParseScriptValue(const std::string& s, std::span<const ScriptName> names, long& out) {
+    if (ParseScriptNumber(s, out))
+        return true;
+    for (const ScriptName& n : names)
+        if (s == n.name) {
+            out = n.value;
+            return true;
+        }
+    return false;
+}
+
 bool ParseScriptMessage(const std::string& s, std::span<const ScriptMessageName> names, long& out) {
     for (const ScriptMessageName& n : names) {
         std::size_t length = std::strlen(n.name);

@@ -60,6 +60,16 @@ ScriptLine ParseScriptLine(const std::string& text, int number);
 // nothing after it.
 bool ParseScriptNumber(const std::string& s, long& out);
 
+// A name a script may write instead of a number: a control's identifier, a
+// mode, a command code.
+struct ScriptName {
+    const char* name;
+    long value;
+};
+
+// A number as ParseScriptNumber reads it, or one of the names.
+bool ParseScriptValue(const std::string& s, std::span<const ScriptName> names, long& out);
+
 // A message a script may name instead of giving its number. With offsets
 // set, NAME+N stands for the message N after it (WM_USER+5).
 struct ScriptMessageName {

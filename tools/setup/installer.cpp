@@ -4,6 +4,7 @@
 
 #include "platform/ansi.h"
 #include "platform/setupkit.h"
+#include "setup/ids.h"
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/destination.h"
 #include "tools/setup/install_files.h"
@@ -20,16 +21,6 @@ using setupkit::PopDialogs;
 namespace vexsetup {
 
 namespace {
-
-// The templates of INSTDLGS.
-constexpr int kWelcome = 100;
-constexpr int kAskQuit = 200;
-constexpr int kDestinationPath = 300;
-constexpr int kSetupError = 400;
-constexpr int kExitMessage = 600;
-constexpr int kSuccess = 700;
-constexpr int kNoRoom = 6300;
-constexpr int kBadPath = 6400;
 
 constexpr const char* kLibraryModule = "INSTDLGS";
 
@@ -83,7 +74,7 @@ class Installer {
 
     Step Welcome() {
         for (;;) {
-            std::optional<std::string> event = Show(kWelcome, "FINFODLGPROC");
+            std::optional<std::string> event = Show(IDD_WELCOME, "FINFODLGPROC");
             if (!event)
                 return Step::Done;
             if (*event == "CONTINUE") {
@@ -103,7 +94,7 @@ class Installer {
         setupkit::SetSymbol("EditTextIn", destination_);
         setupkit::SetSymbol("EditFocus", "ALL");
         for (;;) {
-            std::optional<std::string> event = Show(kDestinationPath, "FEDITDLGPROC");
+            std::optional<std::string> event = Show(IDD_DESTINATION_PATH, "FEDITDLGPROC");
             if (!event)
                 return Step::Done;
             if (*event == "REACTIVATE")
@@ -124,14 +115,14 @@ class Installer {
 
             std::optional<fs::path> path = vexsetup::DestinationPath(destination_, options_.home);
             if (!path || !EntryCanName(*path)) {
-                if (!Message(kBadPath))
+                if (!Message(IDD_BAD_PATH))
                     return Step::Done;
                 continue;
             }
             std::string error;
             std::optional<Medium> medium = ReadMedium(options_.medium, error);
             if (medium && !EnoughRoom(*path, *medium)) {
-                if (!Message(kNoRoom))
+                if (!Message(IDD_NO_ROOM))
                     return Step::Done;
                 continue;
             }
@@ -139,7 +130,7 @@ class Installer {
             bool installed = medium && InstallMedium(*medium, *path, options_.applications, error);
             if (!installed)
                 std::cerr << "vexilo-setup: " << error << "\n";
-            if (Message(installed ? kSuccess : kSetupError))
+            if (Message(installed ? IDD_SUCCESS : IDD_SETUP_ERROR))
                 result_ = installed ? SetupResult::Installed : SetupResult::Failed;
             return Step::Done;
         }
@@ -148,7 +139,7 @@ class Installer {
     // Exit Setup: true to leave, false to go on; nullopt when the frame is gone.
     std::optional<bool> AskQuit() {
         for (;;) {
-            std::optional<std::string> event = Show(kAskQuit, "FQUITDLGPROC");
+            std::optional<std::string> event = Show(IDD_ASK_QUIT, "FQUITDLGPROC");
             if (!event)
                 return std::nullopt;
             if (*event == "REACTIVATE")
@@ -157,7 +148,7 @@ class Installer {
             if (*event != "EXIT")
                 return false;
             PopDialogs(-1);
-            if (Message(kExitMessage))
+            if (Message(IDD_EXIT_MESSAGE))
                 result_ = SetupResult::Exited;
             return true;
         }
