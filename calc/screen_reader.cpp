@@ -5,6 +5,8 @@
 #include "dialogs/dialogs.h"
 #include "platform/screen.h"
 
+#include <unordered_map>
+
 namespace {
 
 // The dialogs without a caption whose first group box is only one part of
@@ -37,20 +39,45 @@ std::string DisplayAsRead(const std::string& display) {
     return out;
 }
 
-bool KeyboardKeyOf(int code, Word base, int* vk, bool* shift) {
-    if (code > 0 && code < 256 && CodeOfKey(code, base, false) == code) {
-        *vk = code;
-        *shift = false;
-        return true;
-    }
-    for (bool withShift : {false, true})
+namespace {
+
+struct KeyOfCode {
+    int vk;
+    bool shift;
+};
+
+// The keyboard key of every code in one base, worked out the first time a
+// screen reader asks in that base: screen readers ask at every change of a
+// text, and the whole keyboard through the key translation is 510 looks.
+const std::unordered_map<int, KeyOfCode>& KeysOfCodes(Word base) {
+    static std::unordered_map<Word, std::unordered_map<int, KeyOfCode>> bases;
+    auto [it, added] = bases.try_emplace(base);
+    std::unordered_map<int, KeyOfCode>& keys = it->second;
+    if (added) {
+        // A key whose virtual-key code is the code it gives comes first,
+        // then the first key without Shift, then with it.
         for (int k = 1; k < 256; ++k)
-            if (k != VK_SHIFT && CodeOfKey(k, base, withShift) == code) {
-                *vk = k;
-                *shift = withShift;
-                return true;
-            }
-    return false;
+            if (CodeOfKey(k, base, false) == k)
+                keys.try_emplace(k, KeyOfCode{k, false});
+        for (bool withShift : {false, true})
+            for (int k = 1; k < 256; ++k)
+                if (k != VK_SHIFT)
+                    if (int code = CodeOfKey(k, base, withShift); code != 0)
+                        keys.try_emplace(code, KeyOfCode{k, withShift});
+    }
+    return keys;
+}
+
+} // namespace
+
+bool KeyboardKeyOf(int code, Word base, int* vk, bool* shift) {
+    const auto& keys = KeysOfCodes(base);
+    auto found = keys.find(code);
+    if (found == keys.end())
+        return false;
+    *vk = found->second.vk;
+    *shift = found->second.shift;
+    return true;
 }
 
 bool DescribeMainWindowControl(HWND control, AccessibleDescription* description) {
