@@ -15,7 +15,9 @@ struct Block {
     // the data follows
 };
 
-Block* Header(HGLOBAL mem) { return static_cast<Block*>(mem); }
+Block* Header(HGLOBAL mem) {
+    return static_cast<Block*>(mem);
+}
 
 HWND g_openBy = nullptr;
 bool g_open = false;
@@ -57,7 +59,9 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     return nullptr;
 }
 
-DWORD GlobalSize(HGLOBAL mem) { return mem ? Header(mem)->size : 0; }
+DWORD GlobalSize(HGLOBAL mem) {
+    return mem ? Header(mem)->size : 0;
+}
 
 BOOL OpenClipboard(HWND owner) {
     if (g_open)

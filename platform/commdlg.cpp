@@ -46,8 +46,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
     std::size_t name = slash == std::string::npos ? 0 : slash + 1;
     std::size_t dot = path.find_last_of('.');
     ofn->nFileOffset = static_cast<WORD>(name);
-    ofn->nFileExtension =
-        static_cast<WORD>(dot != std::string::npos && dot > name ? dot + 1 : 0);
+    ofn->nFileExtension = static_cast<WORD>(dot != std::string::npos && dot > name ? dot + 1 : 0);
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
         std::string title = path.substr(name);
         std::size_t n = std::min<std::size_t>(title.size(), ofn->nMaxFileTitle - 1);

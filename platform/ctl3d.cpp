@@ -12,9 +12,15 @@ BOOL Ctl3dRegister(HINSTANCE) {
     return TRUE;
 }
 
-BOOL Ctl3dAutoSubclass(HINSTANCE) { return g_registrations > 0 ? TRUE : FALSE; }
-BOOL Ctl3dSubclassDlgEx(HWND, DWORD) { return g_registrations > 0 ? TRUE : FALSE; }
-BOOL Ctl3dColorChange() { return g_registrations > 0 ? TRUE : FALSE; }
+BOOL Ctl3dAutoSubclass(HINSTANCE) {
+    return g_registrations > 0 ? TRUE : FALSE;
+}
+BOOL Ctl3dSubclassDlgEx(HWND, DWORD) {
+    return g_registrations > 0 ? TRUE : FALSE;
+}
+BOOL Ctl3dColorChange() {
+    return g_registrations > 0 ? TRUE : FALSE;
+}
 
 BOOL Ctl3dUnregister(HINSTANCE) {
     if (g_registrations == 0)
@@ -23,5 +29,9 @@ BOOL Ctl3dUnregister(HINSTANCE) {
     return TRUE;
 }
 
-bool Ctl3dActive() { return g_registrations > 0; }
-void Ctl3dForceFailure(bool fail) { g_forceFailure = fail; }
+bool Ctl3dActive() {
+    return g_registrations > 0;
+}
+void Ctl3dForceFailure(bool fail) {
+    g_forceFailure = fail;
+}

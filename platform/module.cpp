@@ -35,12 +35,15 @@ HINSTANCE RegisterModule(const ResourceTable* table) {
 
 HINSTANCE FindModule(const char* moduleName) {
     for (auto& m : Modules())
-        if (winsys::ToUpperAscii(m->table->moduleName) == winsys::ToUpperAscii(moduleName ? moduleName : ""))
+        if (winsys::ToUpperAscii(m->table->moduleName) ==
+            winsys::ToUpperAscii(moduleName ? moduleName : ""))
             return m.get();
     return nullptr;
 }
 
-const ResourceTable* ModuleResources(HINSTANCE inst) { return inst ? inst->table : nullptr; }
+const ResourceTable* ModuleResources(HINSTANCE inst) {
+    return inst ? inst->table : nullptr;
+}
 
 const DialogTemplate* FindDialogTemplate(HINSTANCE inst, int id) {
     const ResourceTable* t = ModuleResources(inst);
@@ -78,7 +81,9 @@ int LoadString(HINSTANCE inst, UINT id, char* buffer, int size) {
     return static_cast<int>(n);
 }
 
-HICON LoadIcon(HINSTANCE inst, int id) { return FindIcon(inst, id); }
+HICON LoadIcon(HINSTANCE inst, int id) {
+    return FindIcon(inst, id);
+}
 
 HCURSOR LoadCursor(HINSTANCE, int id) {
     static const int arrow = IDC_ARROW;

@@ -71,34 +71,34 @@ inline constexpr std::size_t kProfileMaxBytes = std::size_t(128) << 20;
 inline constexpr std::size_t kProfileMaxLines = std::size_t(1) << 20;
 
 // Sets the directory in which bare profile names are resolved.
-void SetProfileDirectory(const std::string &dir);
+void SetProfileDirectory(const std::string& dir);
 // The directory in which bare profile names are resolved.
 std::string ProfileDirectory();
 // The full path of a profile file name.
-std::string ProfilePath(const char *fileName);
+std::string ProfilePath(const char* fileName);
 
 // Copies the value of key in section, or the default when the file, the
 // section or the key is missing, into buffer: at most size - 1 characters and
 // a terminator (a longer value is cut). Returns the count copied, without the
 // terminator. section and key must be given; otherwise, or when size < 1,
 // nothing is read and 0 is returned. def may be nullptr (an empty default).
-int GetPrivateProfileString(const char *section, const char *key, const char *def, char *buffer,
-                            int size, const char *fileName);
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,
+                            int size, const char* fileName);
 
 // The value of key read as a decimal integer: blanks, an optional sign and
 // the digits up to the first other character, taken modulo 2^32 (so "-1" is
 // 0xFFFFFFFF, which a 16-bit word receives as -1). def when the key is
 // missing or its value is empty; 0 when the value does not begin with a
 // number.
-UINT GetPrivateProfileInt(const char *section, const char *key, int def, const char *fileName);
+UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* fileName);
 
 // Sets key in section to value, creating the file, the section or the key as
 // needed. value nullptr deletes the key; key nullptr deletes the whole
 // section; all three nullptr flush the file's pending writes to the disk.
 // Returns TRUE on success; a flush returns FALSE when the file could not be
 // replaced (the old file is then untouched and the writes stay pending).
-BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
-                               const char *fileName);
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName);
 
 // Why the last flush of fileName left the file as it stood.
 enum class ProfileRefusal {
@@ -109,4 +109,4 @@ enum class ProfileRefusal {
     NotAFile,   // no regular file is or may be there
     Failed,     // writing the new file failed (a full disk, a directory not writable)
 };
-ProfileRefusal ProfileFlushRefusal(const char *fileName);
+ProfileRefusal ProfileFlushRefusal(const char* fileName);

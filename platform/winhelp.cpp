@@ -18,14 +18,14 @@ std::string UpperName(std::string_view s) {
     if (slash != std::string_view::npos)
         s.remove_prefix(slash + 1);
     std::string out(s);
-    for (char &c : out)
+    for (char& c : out)
         c = Upper(c);
     return out;
 }
 
 std::string UpperText(std::string_view s) {
     std::string out(s);
-    for (char &c : out)
+    for (char& c : out)
         c = Upper(c);
     return out;
 }
@@ -74,14 +74,14 @@ closes its help when it ends.</p>
 const HelpBook kHelpOnHelp = {"WINHELP.HLP", "How to Use Help", "contents", kHelpOnHelpPages,
                               sizeof kHelpOnHelpPages / sizeof kHelpOnHelpPages[0]};
 
-std::map<std::string, const HelpBook *> &Books() {
-    static std::map<std::string, const HelpBook *> books = {{"WINHELP.HLP", &kHelpOnHelp}};
+std::map<std::string, const HelpBook*>& Books() {
+    static std::map<std::string, const HelpBook*> books = {{"WINHELP.HLP", &kHelpOnHelp}};
     return books;
 }
 
 HelpViewerState g_viewer;
 
-void Show(HWND owner, const HelpBook *book, const std::string &page, const std::string *search) {
+void Show(HWND owner, const HelpBook* book, const std::string& page, const std::string* search) {
     if (!g_viewer.open)
         g_viewer.users.clear();
     g_viewer.open = true;
@@ -99,19 +99,19 @@ void Show(HWND owner, const HelpBook *book, const std::string &page, const std::
 
 } // namespace
 
-void RegisterHelpFile(const HelpBook *book) {
+void RegisterHelpFile(const HelpBook* book) {
     if (book && book->fileName)
         Books()[UpperName(book->fileName)] = book;
 }
 
-const HelpBook *FindHelpFile(const char *fileName) {
+const HelpBook* FindHelpFile(const char* fileName) {
     if (!fileName)
         return nullptr;
     auto it = Books().find(UpperName(fileName));
     return it == Books().end() ? nullptr : it->second;
 }
 
-const HelpPage *FindHelpPage(const HelpBook *book, const std::string &name) {
+const HelpPage* FindHelpPage(const HelpBook* book, const std::string& name) {
     if (!book)
         return nullptr;
     for (std::size_t i = 0; i < book->pageCount; ++i)
@@ -120,9 +120,9 @@ const HelpPage *FindHelpPage(const HelpBook *book, const std::string &name) {
     return nullptr;
 }
 
-std::vector<std::pair<std::string, const HelpPage *>> SearchHelp(const HelpBook *book,
-                                                                 const std::string &key) {
-    std::vector<std::pair<std::string, const HelpPage *>> out;
+std::vector<std::pair<std::string, const HelpPage*>> SearchHelp(const HelpBook* book,
+                                                                const std::string& key) {
+    std::vector<std::pair<std::string, const HelpPage*>> out;
     if (!book)
         return out;
     std::string_view k = Trim(key);
@@ -136,13 +136,13 @@ std::vector<std::pair<std::string, const HelpPage *>> SearchHelp(const HelpBook 
                 out.emplace_back(std::string(word), &book->pages[i]);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return UpperText(a.first) < UpperText(b.first);
     });
     return out;
 }
 
-BOOL WinHelp(HWND owner, const char *fileName, UINT command, ULONG_PTR data) {
+BOOL WinHelp(HWND owner, const char* fileName, UINT command, ULONG_PTR data) {
     if (command == HELP_QUIT) {
         if (!g_viewer.open)
             return TRUE;
@@ -156,7 +156,7 @@ BOOL WinHelp(HWND owner, const char *fileName, UINT command, ULONG_PTR data) {
         }
         return TRUE;
     }
-    const HelpBook *book =
+    const HelpBook* book =
         FindHelpFile(command == HELP_HELPONHELP ? kHelpOnHelp.fileName : fileName);
     if (!book)
         return FALSE;
@@ -175,11 +175,11 @@ BOOL WinHelp(HWND owner, const char *fileName, UINT command, ULONG_PTR data) {
         return FALSE;
     case HELP_KEY:
     case HELP_PARTIALKEY: {
-        std::string key = data ? reinterpret_cast<const char *>(data) : "";
+        std::string key = data ? reinterpret_cast<const char*>(data) : "";
         auto found = SearchHelp(book, key);
-        const HelpPage *only = nullptr;
+        const HelpPage* only = nullptr;
         bool one = !Trim(key).empty() && !found.empty();
-        for (auto &f : found) {
+        for (auto& f : found) {
             bool exact = UpperText(f.first) == UpperText(Trim(key));
             if (command == HELP_KEY && exact) {
                 only = f.second;
@@ -205,7 +205,7 @@ BOOL WinHelp(HWND owner, const char *fileName, UINT command, ULONG_PTR data) {
     }
 }
 
-const HelpViewerState &HelpViewer() {
+const HelpViewerState& HelpViewer() {
     return g_viewer;
 }
 
@@ -213,7 +213,7 @@ void HelpViewerClosed() {
     g_viewer = HelpViewerState{};
 }
 
-void HelpViewerShowsPage(const std::string &page) {
+void HelpViewerShowsPage(const std::string& page) {
     if (g_viewer.open) {
         g_viewer.page = page;
         g_viewer.searching = false;

@@ -30,34 +30,34 @@ constexpr UINT HELP_PARTIALKEY = 0x0105; // data: the start of a keyword (const 
 
 // One page of a help book.
 struct HelpPage {
-    const char *name;     // the page's file name without ".html": "stack"
-    const char *title;    // its <title>
-    const char *keywords; // search keywords, separated by ";"
+    const char* name;     // the page's file name without ".html": "stack"
+    const char* title;    // its <title>
+    const char* keywords; // search keywords, separated by ";"
     int context;          // its context number for HELP_CONTEXT, 0 for none
-    const char *html;     // the page (UTF-8)
+    const char* html;     // the page (UTF-8)
 };
 
 // A help file: its pages in the order of its contents.
 struct HelpBook {
-    const char *fileName; // "VEXILO.HLP"
-    const char *title;    // the viewer's caption
-    const char *contents; // the name of the contents page
-    const HelpPage *pages;
+    const char* fileName; // "VEXILO.HLP"
+    const char* title;    // the viewer's caption
+    const char* contents; // the name of the contents page
+    const HelpPage* pages;
     std::size_t pageCount;
 };
 
 // Registers a book under its file name (compared without regard to case).
 // The book must live for the rest of the process. A second book of the
 // same name replaces the first.
-void RegisterHelpFile(const HelpBook *book);
+void RegisterHelpFile(const HelpBook* book);
 // The book registered under the name (a directory part is ignored), or
 // nullptr. "WINHELP.HLP" is always there.
-const HelpBook *FindHelpFile(const char *fileName);
-const HelpPage *FindHelpPage(const HelpBook *book, const std::string &name);
+const HelpBook* FindHelpFile(const char* fileName);
+const HelpPage* FindHelpPage(const HelpBook* book, const std::string& name);
 // The pages whose keywords start with key (ASCII case ignored), as
 // (keyword, page) pairs sorted by keyword; every keyword when key is empty.
-std::vector<std::pair<std::string, const HelpPage *>> SearchHelp(const HelpBook *book,
-                                                                 const std::string &key);
+std::vector<std::pair<std::string, const HelpPage*>> SearchHelp(const HelpBook* book,
+                                                                const std::string& key);
 
 // Starts the help viewer for the owner window with a command; returns at
 // once. TRUE when the command was carried out; FALSE for a file that is not
@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, const HelpPage *>> SearchHelp(const HelpBook 
 // exact keyword (HELP_KEY), or a partial one that only one page's keywords
 // begin with (HELP_PARTIALKEY), shows that page; otherwise the viewer opens
 // its search with the key filled in.
-BOOL WinHelp(HWND owner, const char *fileName, UINT command, ULONG_PTR data);
+BOOL WinHelp(HWND owner, const char* fileName, UINT command, ULONG_PTR data);
 
 // What the viewer shows.
 struct HelpViewerState {
@@ -76,9 +76,9 @@ struct HelpViewerState {
     std::string search;     // the key in the search
     std::set<HWND> users;   // the windows that asked for help since it opened
 };
-const HelpViewerState &HelpViewer();
+const HelpViewerState& HelpViewer();
 
 // For the screens: the person closed the help window, or moved to another
 // page in it.
 void HelpViewerClosed();
-void HelpViewerShowsPage(const std::string &page);
+void HelpViewerShowsPage(const std::string& page);

@@ -47,7 +47,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     KillAt("linkat");
     return Next<int (*)(int, const char*, int, const char*, int)>("linkat")(fromDir, from, toDir,
-                                                                           to, flags);
+                                                                            to, flags);
 }
 
 int openat(int dir, const char* path, int flags, ...) {

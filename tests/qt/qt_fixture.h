@@ -31,7 +31,9 @@
 namespace qttest {
 
 // The X11 key code of a key: its evdev code plus 8.
-constexpr quint32 X(int evdev) { return static_cast<quint32>(evdev + 8); }
+constexpr quint32 X(int evdev) {
+    return static_cast<quint32>(evdev + 8);
+}
 
 // The application, made once for the whole run.
 inline QApplication* App() {

@@ -40,7 +40,7 @@ struct Page {
     std::set<std::string> ids;
 };
 
-std::string Trim(const std::string &s) {
+std::string Trim(const std::string& s) {
     std::size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos)
         return "";
@@ -49,15 +49,15 @@ std::string Trim(const std::string &s) {
 }
 
 std::string Decode(std::string s) {
-    static const std::pair<const char *, const char *> entities[] = {
+    static const std::pair<const char*, const char*> entities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (auto &e : entities)
+    for (auto& e : entities)
         for (std::size_t p; (p = s.find(e.first)) != std::string::npos;)
             s.replace(p, std::string(e.first).size(), e.second);
     return s;
 }
 
-bool ReadFile(const std::string &path, std::string &text) {
+bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -67,12 +67,12 @@ bool ReadFile(const std::string &path, std::string &text) {
     return true;
 }
 
-int Fail(const std::string &where, const std::string &why) {
+int Fail(const std::string& where, const std::string& why) {
     std::cerr << where << ": error: " << why << "\n";
     return 1;
 }
 
-std::string Meta(const std::string &html, const std::string &name) {
+std::string Meta(const std::string& html, const std::string& name) {
     std::regex re("<meta\\s+name=\"" + name + "\"\\s+content=\"([^\"]*)\"\\s*/?>",
                   std::regex::icase);
     std::smatch m;
@@ -81,7 +81,7 @@ std::string Meta(const std::string &html, const std::string &name) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: vexilo-helpc PROJECT.hpj OUT.cpp SYMBOL\n";
         return 2;
@@ -117,7 +117,7 @@ int main(int argc, char **argv) {
             return Fail(project + ":" + std::to_string(lineNo), "a line outside the sections");
         }
     }
-    for (const char *o : {"FILE", "TITLE", "CONTENTS"})
+    for (const char* o : {"FILE", "TITLE", "CONTENTS"})
         if (options[o].empty())
             return Fail(project, std::string("the option ") + o + " is missing");
     if (files.empty())
@@ -125,7 +125,7 @@ int main(int argc, char **argv) {
 
     std::vector<Page> pages;
     std::map<std::string, std::size_t> byName;
-    for (const std::string &f : files) {
+    for (const std::string& f : files) {
         Page p;
         p.file = f;
         p.name = f.substr(0, f.rfind(".html"));
@@ -156,7 +156,7 @@ int main(int argc, char **argv) {
 
     // Every link inside the help must reach a page and an anchor of it.
     std::regex linkRe("href=\"([^\"]*)\"", std::regex::icase);
-    for (const Page &p : pages)
+    for (const Page& p : pages)
         for (auto it = std::sregex_iterator(p.html.begin(), p.html.end(), linkRe);
              it != std::sregex_iterator(); ++it) {
             std::string target = (*it)[1].str();
@@ -165,7 +165,7 @@ int main(int argc, char **argv) {
             std::string file = target.substr(0, target.find('#'));
             std::string anchor =
                 target.find('#') == std::string::npos ? "" : target.substr(target.find('#') + 1);
-            const Page *to = &p;
+            const Page* to = &p;
             if (!file.empty()) {
                 std::string name = file.substr(0, file.rfind(".html"));
                 auto found = byName.find(name);
@@ -182,11 +182,13 @@ int main(int argc, char **argv) {
     out << "// Written by vexilo-helpc from " << project << ". Do not edit.\n";
     out << "#include \"platform/winhelp.h\"\n\nnamespace {\n\n";
     for (std::size_t i = 0; i < pages.size(); ++i)
-        out << "const char kPage" << i << "[] =\n    " << CppStringLiteral(pages[i].html, true) << ";\n\n";
+        out << "const char kPage" << i << "[] =\n    " << CppStringLiteral(pages[i].html, true)
+            << ";\n\n";
     out << "const HelpPage kPages[] = {\n";
     for (std::size_t i = 0; i < pages.size(); ++i)
-        out << "    {" << CppStringLiteral(pages[i].name) << ", " << CppStringLiteral(pages[i].title) << ", "
-            << CppStringLiteral(pages[i].keywords) << ", " << pages[i].context << ", kPage" << i << "},\n";
+        out << "    {" << CppStringLiteral(pages[i].name) << ", "
+            << CppStringLiteral(pages[i].title) << ", " << CppStringLiteral(pages[i].keywords)
+            << ", " << pages[i].context << ", kPage" << i << "},\n";
     out << "};\n\n} // namespace\n\n";
     out << "extern const HelpBook " << symbol << ";\n";
     out << "const HelpBook " << symbol << " = {" << CppStringLiteral(options["FILE"]) << ", "

@@ -239,7 +239,7 @@ struct Token {
 };
 
 class Lexer {
-public:
+  public:
     Lexer(std::string src, std::string file) : src_(std::move(src)), file_(std::move(file)) {}
 
     std::string Where(int line) const { return file_ + ":" + std::to_string(line); }
@@ -279,8 +279,8 @@ public:
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '#') {
             std::size_t start = pos_++;
-            while (pos_ < src_.size() && (std::isalnum(static_cast<unsigned char>(src_[pos_])) ||
-                                          src_[pos_] == '_'))
+            while (pos_ < src_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(src_[pos_])) || src_[pos_] == '_'))
                 ++pos_;
             t.kind = Tok::Name;
             t.text = src_.substr(start, pos_ - start);
@@ -297,7 +297,7 @@ public:
         return src_.substr(start, pos_ - start);
     }
 
-private:
+  private:
     void SkipSpace() {
         for (;;) {
             while (pos_ < src_.size() && std::isspace(static_cast<unsigned char>(src_[pos_]))) {
@@ -343,6 +343,7 @@ private:
             if (c == '\\' && pos_ + 1 < src_.size()) {
                 char e = src_[pos_ + 1];
                 pos_ += 2;
+                // clang-format off
                 switch (e) {
                 case 'n': out += '\n'; break;
                 case 't': out += '\t'; break;
@@ -350,14 +351,22 @@ private:
                 case '"': out += '"'; break;
                 default: Fail(Where(line_), std::string("unknown escape \\") + e);
                 }
+                // clang-format on
                 continue;
             }
             std::uint32_t cp = c;
             int extra = 0;
-            if (c >= 0xF0) { cp = c & 0x07; extra = 3; }
-            else if (c >= 0xE0) { cp = c & 0x0F; extra = 2; }
-            else if (c >= 0xC0) { cp = c & 0x1F; extra = 1; }
-            else if (c >= 0x80) Fail(Where(line_), "the script is not UTF-8");
+            if (c >= 0xF0) {
+                cp = c & 0x07;
+                extra = 3;
+            } else if (c >= 0xE0) {
+                cp = c & 0x0F;
+                extra = 2;
+            } else if (c >= 0xC0) {
+                cp = c & 0x1F;
+                extra = 1;
+            } else if (c >= 0x80)
+                Fail(Where(line_), "the script is not UTF-8");
             ++pos_;
             for (int i = 0; i < extra; ++i) {
                 if (pos_ >= src_.size())
@@ -411,7 +420,7 @@ struct Binary {
 };
 
 class Parser {
-public:
+  public:
     Parser(Lexer& lx, std::string dir, Sources& sources, Names& names)
         : lx_(lx), dir_(std::move(dir)), sources_(sources), names_(names) {
         Advance();
@@ -473,8 +482,8 @@ public:
                 << ", " << d.y << ", " << d.cx << ", " << d.cy << ", "
                 << (d.hasCaption ? Str(d.caption) : "nullptr") << ", "
                 << (d.hasClass ? Str(d.cls) : "nullptr") << ", " << d.menu << ", "
-                << (d.font.empty() ? "nullptr" : Str(d.font)) << ", " << d.fontSize
-                << ", kDialog" << d.id << ", " << d.items.size() << "},\n";
+                << (d.font.empty() ? "nullptr" : Str(d.font)) << ", " << d.fontSize << ", kDialog"
+                << d.id << ", " << d.items.size() << "},\n";
         if (dialogs_.empty())
             out << "    {0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, nullptr, 0, nullptr, 0},\n";
         out << "};\n";
@@ -503,11 +512,11 @@ public:
         out << "extern const ResourceTable " << symbol << ";\n";
         out << "const ResourceTable " << symbol << " = {" << Str(module) << ", "
             << Str(description_) << ", kDialogs, " << dialogs_.size() << ", kMenus, "
-            << menus_.size() << ", kStrings, " << strings_.size() << ", kIcons, "
-            << icons_.size() << ", kBitmaps, " << bitmaps_.size() << "};\n";
+            << menus_.size() << ", kStrings, " << strings_.size() << ", kIcons, " << icons_.size()
+            << ", kBitmaps, " << bitmaps_.size() << "};\n";
     }
 
-private:
+  private:
     static std::string Str(const std::string& s) { return CppStringLiteral(s); }
 
     static void EmitBinaries(std::ostream& out, const char* kind, const std::vector<Binary>& bins) {
@@ -596,9 +605,9 @@ private:
         }
     }
     void SkipOptions() {
-        while (cur_.kind == Tok::Name && (cur_.text == "DISCARDABLE" || cur_.text == "MOVEABLE" ||
-                                          cur_.text == "PURE" || cur_.text == "LOADONCALL" ||
-                                          cur_.text == "PRELOAD" || cur_.text == "FIXED"))
+        while (cur_.kind == Tok::Name &&
+               (cur_.text == "DISCARDABLE" || cur_.text == "MOVEABLE" || cur_.text == "PURE" ||
+                cur_.text == "LOADONCALL" || cur_.text == "PRELOAD" || cur_.text == "FIXED"))
             Advance();
     }
     void Begin() {
