@@ -6,6 +6,7 @@
 #include "calc/fpu.h"
 #include "calc/keyboard.h"
 #include "calc/screen_reader.h"
+#include "calc/steps.h"
 #include "dialogs/dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/ctl3d.h"
@@ -13,6 +14,7 @@
 #include "platform/signals.h"
 #include "program/program.h"
 #include "shell/shell.h"
+#include "view/view.h"
 
 extern const ResourceTable VexiloResources;
 
@@ -94,6 +96,7 @@ void OnDestroy(HWND hwnd) {
     SaveState(&State);
     ChangeClipboardChain(hwnd, MainItems.NextViewer);
     CloseHelp(hwnd);
+    CloseViews(hwnd);
     ReleaseProgram();
     if (MainItems.Ctl3dRegistered)
         Ctl3dUnregister(State.Instance);
@@ -132,7 +135,31 @@ void OnShowWindow(HWND hwnd, WPARAM shown) {
 
 } // namespace
 
+namespace {
+
+// The messages that carry what the person does, and what the dialogs and
+// programs send for them: each is a step, or part of the step around it.
+bool StepMessage(UINT msg) {
+    return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_COMMAND ||
+           (msg >= WM_USER && msg <= WM_USER + 10);
+}
+
+LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+} // namespace
+
 LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!StepMessage(msg))
+        return MainWindowMessage(hwnd, msg, wParam, lParam);
+    StepBegins(hwnd);
+    LRESULT result = MainWindowMessage(hwnd, msg, wParam, lParam);
+    StepEnds(hwnd);
+    return result;
+}
+
+namespace {
+
+LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         OnCreate(hwnd, lParam);
@@ -154,11 +181,18 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         KeyboardRouting(hwnd, msg, wParam, lParam);
         return 0;
-    case WM_COMMAND:
-        if (State.Status[S_RUNNING] == 1 && wParam != IDC_KEY_RS && wParam != IDC_KEY_C)
+    case WM_COMMAND: {
+        const int code = static_cast<int>(wParam & 0xFFFF);
+        // The windows beside the calculator open also while a program runs.
+        if (OnViewCommand(hwnd, code))
             return 0;
-        CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);
+        if (State.Status[S_RUNNING] == 1 && code != IDC_KEY_RS && code != IDC_KEY_C)
+            return 0;
+        if (OnStepCommand(hwnd, code))
+            return 0;
+        CommandPath(hwnd, code, lParam);
         return 0;
+    }
     case WM_INITMENU: {
         HMENU sys = GetSystemMenu(hwnd, FALSE);
         EnableMenuItem(sys, SC_MAXIMIZE, MF_GRAYED);
@@ -218,3 +252,5 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
+
+} // namespace

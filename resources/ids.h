@@ -29,6 +29,12 @@ constexpr int CMD_HELP_CONTENTS = 74;
 constexpr int CMD_HELP_SEARCH = 91;
 constexpr int CMD_HELP_ON_HELP = 87;
 constexpr int CMD_ABOUT = 90;
+// The items beyond the keypad: undo and redo of whole steps (Edit menu), the
+// stack window and the tape (View menu). No key carries these codes.
+constexpr int CMD_UNDO = 9001;
+constexpr int CMD_REDO = 9002;
+constexpr int CMD_VIEW_STACK = 9003;
+constexpr int CMD_VIEW_TAPE = 9004;
 // Codes that no control carries: the Shift key's (it does nothing), and the
 // take-display command that the interpreter sends after it has written a
 // number into the display buffer.

@@ -65,16 +65,24 @@ TEST_F(MainWindowTest, WindowHasItsCaptionIconMenuAndFixedSize) {
 
     QMenuBar* bar = top->MenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->actions().size(), 2);
+    // The View menu stands between Edit and Help.
+    ASSERT_EQ(bar->actions().size(), 3);
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(bar->actions()[2]->text(), QStringLiteral("&Help"));
     QList<QAction*> edit = bar->actions()[0]->menu()->actions();
-    ASSERT_EQ(edit.size(), 3);
+    // Copy, Paste, then Undo and Redo (greyed with nothing to undo or redo).
+    ASSERT_EQ(edit.size(), 6);
+    EXPECT_EQ(edit[4]->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    EXPECT_FALSE(edit[4]->isEnabled());
+    EXPECT_EQ(edit[5]->text(), QStringLiteral("&Redo\tCtrl+Y"));
+    EXPECT_FALSE(edit[5]->isEnabled());
     EXPECT_EQ(edit[0]->text(), QStringLiteral("Co&py\tCtrl+C"));
     EXPECT_TRUE(edit[0]->isEnabled());
     EXPECT_EQ(edit[2]->text(), QStringLiteral("Pa&ste\tCtrl+V"));
     EXPECT_FALSE(edit[2]->isEnabled());
-    EXPECT_EQ(bar->actions()[1]->menu()->actions().size(), 5);
+    EXPECT_EQ(bar->actions()[1]->menu()->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[2]->menu()->actions().size(), 5);
 }
 
 TEST_F(MainWindowTest, StartsWithTheStateDrawn) {

@@ -1,0 +1,44 @@
+// Steps: what one action of the person did to the calculator, as a whole.
+//
+// A step is everything that one message from outside the calculator does:
+// a key, a menu command, a paste, a dialog that ended with OK (the dialog's
+// transaction runs inside the message that opened it), a whole program run
+// (the run dispatches its messages inside the r/s that started it).
+// VEXILOPROC opens a frame around each message that can change the record;
+// the outermost frame is the step. A step that left the record as it was is
+// no step.
+//
+// Undo takes the calculator back to the record as it was before the last
+// step; redo goes forward again. The stack window and the tape watch the
+// steps.
+#pragma once
+
+#include "calc/state.h"
+
+// The frame around one message of VEXILOPROC.
+void StepBegins(HWND main);
+void StepEnds(HWND main);
+
+// Whether a step can be undone or redone now: not while a program runs or a
+// dialog is open.
+bool UndoAvailable();
+bool RedoAvailable();
+// Undo and redo (Edit menu, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z). Return
+// whether they took the calculator to another state.
+bool UndoStep(HWND main);
+bool RedoStep(HWND main);
+// The commands of the steps (CMD_UNDO, CMD_REDO): true when code was one.
+bool OnStepCommand(HWND main, int code);
+
+// What a watcher is told.
+enum class StepKind {
+    Changed, // a step ended that changed the record
+    Undone,  // the last step was undone
+    Redone,  // an undone step was done again
+    Running, // a program runs (at most 30 times a second)
+};
+using StepWatcher = void (*)(HWND main, StepKind kind);
+// Adds a watcher (once per function; adding it again changes nothing).
+void WatchSteps(StepWatcher watcher);
+// Removes a watcher.
+void UnwatchSteps(StepWatcher watcher);
