@@ -11,6 +11,7 @@
 #include "calc/format.h"
 #include "calc/fpu.h"
 #include "calc/registers.h"
+#include "calc/steps.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ void RunProgram(HWND hwnd) {
             LostText(hwnd);
             return;
         }
+        StepRunning(hwnd);
 
         // The end of the text ends the run. The line a return went back to
         // is not looked at for "rtn" a second time above: beginning with

@@ -236,6 +236,11 @@ bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& pa
     return AskForFile(TopOf(owner), filter, path);
 }
 
+bool QtScreen::ChooseSaveFile(HWND owner, const std::string& filter,
+                              const std::string& defaultExtension, std::string& path) {
+    return AskForSaveFile(TopOf(owner), filter, defaultExtension, path);
+}
+
 void QtScreen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
                         const std::string* search) {
     // The help opens by the window that asked for it (its top-level window).

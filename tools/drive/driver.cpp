@@ -69,7 +69,17 @@ bool Driver::Gone() {
 }
 
 HWND Driver::Control(int line, const std::string& idText) {
-    return ControlOf(FrontWindow(), line, idText, "the window in front", drivenames::kIdentifiers);
+    HWND front = FrontWindow();
+    // Beside a window that takes input stand the windows shown without
+    // activation (the stack and the tape): their controls are found too.
+    long id = 0;
+    if (front && !front->modal && ParseScriptValue(idText, drivenames::kIdentifiers, id) &&
+        !GetDlgItem(front, static_cast<int>(id)))
+        for (HWND w : TopLevelWindows())
+            if (w->visible && w->shownInactive)
+                if (HWND c = GetDlgItem(w, static_cast<int>(id)))
+                    return c;
+    return ControlOf(front, line, idText, "the window in front", drivenames::kIdentifiers);
 }
 
 void Driver::KeyHalf(int vk, int scan, bool shift, bool release) {
@@ -196,6 +206,16 @@ bool Driver::Execute(const ScriptLine& line) {
             input_.AnswerFileDialog(std::nullopt);
         else
             input_.AnswerFileDialog(path);
+        return false;
+    }
+    if (verb == "save") {
+        std::string path = line.Rest();
+        if (path.empty())
+            return Error(no, "save needs a path or cancel"), false;
+        if (path == "cancel")
+            input_.AnswerSaveDialog(std::nullopt);
+        else
+            input_.AnswerSaveDialog(path);
         return false;
     }
     if (verb == "clipboard" || verb == "clipboard-bitmap") {
