@@ -68,7 +68,7 @@ void ShowSaveFailed(HWND dlg, const char* path);
 
 void SaveTapeAs(HWND dlg) {
     const std::string filter = ProgramFilter();
-    char file[kSavePathSize] = "tape.txt";
+    char file[kSavePathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = dlg;

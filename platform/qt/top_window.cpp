@@ -150,6 +150,22 @@ bool TopWindow::FindMenuItem(int id, QAction*& popup, QAction*& item) const {
     return false;
 }
 
+bool TopWindow::OpenMenuByLetter(int qtKey) {
+    if (!menuBar_ || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
+        return false;
+    for (QAction* top : menuBar_->actions()) {
+        const QString text = top->text();
+        qsizetype amp = text.indexOf(u'&');
+        if (!top->menu() || amp < 0 || amp + 1 >= text.size() ||
+            text[amp + 1].toUpper() != QChar(u'A' + (qtKey - Qt::Key_A)))
+            continue;
+        activateWindow();
+        menuBar_->setActiveAction(top);
+        return true;
+    }
+    return false;
+}
+
 void TopWindow::MirrorMenu() {
     if (!menuBar_ || !hwnd_->menu)
         return;
@@ -226,7 +242,8 @@ void TopWindow::Mirror(WindowChange what) {
 void TopWindow::ShowFirstTime() {
     shownBefore_ = true;
     if (owner_ && owner_->isVisible() && hwnd_ && hwnd_->besideOwner) {
-        // Beside the owner, its top level with the owner's, on its screen.
+        // Beside the owner, its top level with the owner's, on its screen;
+        // beside the owner's other such windows that stand at its right.
         layout()->activate();
         QSize size = sizeHint().expandedTo(minimumSize());
         if (QScreen* screen = owner_->screen()) {
@@ -234,7 +251,13 @@ void TopWindow::ShowFirstTime() {
             const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                                    frame.right() - client.right(),
                                    frame.bottom() - client.bottom());
-            QRect at = PlaceBeside(frame, size.grownBy(margins), size.width(),
+            QRect beside = frame;
+            for (QObject* child : owner_->children())
+                if (auto* other = qobject_cast<TopWindow*>(child);
+                    other && other != this && other->isVisible() && other->Hwnd() &&
+                    other->Hwnd()->besideOwner && other->frameGeometry().left() > frame.right())
+                    beside = beside.united(other->frameGeometry());
+            QRect at = PlaceBeside(beside, size.grownBy(margins), size.width(),
                                    screen->availableGeometry());
             move(at.topLeft());
         }
