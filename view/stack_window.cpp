@@ -13,11 +13,12 @@ namespace {
 
 HWND g_stack = nullptr;
 
-// The registers a to z and i, by their names in the program language.
+// The registers A to Z and the index register i, named as the Variables
+// dialog names them.
 constexpr int kIndexRegister = 26;
 
 std::string RegisterName(int k) {
-    return k == kIndexRegister ? std::string("i") : std::string(1, static_cast<char>('a' + k));
+    return k == kIndexRegister ? std::string("i") : std::string(1, static_cast<char>('A' + k));
 }
 
 // value as the display line shows it now (its sign position first).
