@@ -198,24 +198,17 @@ bool Driver::Execute(const ScriptLine& line) {
                         static_cast<LPARAM>(lp));
         return true;
     }
-    if (verb == "open") {
+    if (verb == "open" || verb == "save") {
         std::string path = line.Rest();
         if (path.empty())
-            return Error(no, "open needs a path or cancel"), false;
-        if (path == "cancel")
-            input_.AnswerFileDialog(std::nullopt);
+            return Error(no, verb + " needs a path or cancel"), false;
+        std::optional<std::string> answer;
+        if (path != "cancel")
+            answer = path;
+        if (verb == "open")
+            input_.AnswerFileDialog(answer);
         else
-            input_.AnswerFileDialog(path);
-        return false;
-    }
-    if (verb == "save") {
-        std::string path = line.Rest();
-        if (path.empty())
-            return Error(no, "save needs a path or cancel"), false;
-        if (path == "cancel")
-            input_.AnswerSaveDialog(std::nullopt);
-        else
-            input_.AnswerSaveDialog(path);
+            input_.AnswerSaveDialog(answer);
         return false;
     }
     if (verb == "clipboard" || verb == "clipboard-bitmap") {
