@@ -126,6 +126,8 @@ void TapeCommand(HWND dlg, int code) {
 }
 
 BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND)
+        TapeCommand(hwnd, LOWORD(wParam));
     if (BesideWindowMessage(hwnd, msg, wParam, lParam))
         return TRUE;
     switch (msg) {
@@ -133,9 +135,6 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ShowTape(hwnd);
         WatchSteps(TapeWatcher);
         return FALSE; // the calculator keeps the focus
-    case WM_COMMAND:
-        TapeCommand(hwnd, LOWORD(wParam));
-        return TRUE;
     case WM_DESTROY:
         UnwatchSteps(TapeWatcher);
         if (g_tape == hwnd)

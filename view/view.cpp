@@ -31,6 +31,10 @@ bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return true;
+    case WM_COMMAND:
+        if (HWND owner = GetParent(hwnd); IsWindow(owner) && IsWindowEnabled(owner))
+            SetFocus(owner);
+        return true;
     default:
         return false;
     }

@@ -11,8 +11,10 @@
 void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc);
 
 // The messages every such window handles the same way: the keys typed
-// while it is active go on to the calculator, and its close button closes
-// it. Returns true when msg was one of them.
+// while it is active go on to the calculator, its close button closes it,
+// and after a click on one of its controls (WM_COMMAND, which the window's
+// own procedure has handled first) the keyboard goes back to the
+// calculator. Returns true when msg was one of them.
 bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The stack window (view/stack_window.cpp) and the tape window

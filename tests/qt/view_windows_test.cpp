@@ -152,6 +152,7 @@ TEST_F(ViewWindowsTest, TheTapesCopyPutsTheTapeOnTheDesktopClipboard) {
     Pump();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(TapeText()));
     EXPECT_EQ(FrontWindow(), main);
+    EXPECT_EQ(GetFocus(), main) << "the click gave the keyboard back to the calculator";
 }
 
 // Runs `then` on the widget of type T once it is shown (a nested loop

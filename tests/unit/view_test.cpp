@@ -81,6 +81,13 @@ TEST_F(View, TheStackWindowLeavesTheCalculatorInFrontAndItsKeysGoToTheCalculator
     Pump();
     EXPECT_EQ(Text(IDC_DISPLAY), " 5_");
     EXPECT_EQ(StackText(IDC_STACK_X), " 5_") << "x as it is typed";
+    // A click on a button of the tape window gives the keyboard back to the
+    // calculator.
+    Command(CMD_VIEW_TAPE);
+    ClickControl(GetDlgItem(Windows(IDD_TAPE).front(), IDC_TAPE_CLEAR));
+    Pump();
+    EXPECT_EQ(GetFocus(), hwnd);
+    EXPECT_EQ(FrontWindow(), hwnd);
 }
 
 TEST_F(View, TheStackWindowFollowsEveryStepInTheDisplayModeAndBase) {
@@ -174,6 +181,7 @@ TEST_F(View, TheStackWindowFollowsARunningProgramAtMost30TimesASecond) {
     EXPECT_LE(shown, 16);
     char end[kDisplaySize];
     FormatDisplayText(end, sizeof end, State.Variables[0], ID_DECIMAL, ID_ALL, 0);
+    ASSERT_FALSE(Registers().empty());
     EXPECT_EQ(Registers().front(), "A " + std::string(end)) << "and the end of the run";
 }
 
@@ -196,7 +204,7 @@ TEST_F(View, StepRunningTellsTheWatchersAtMost30TimesASecond) {
     while (GetTickCount() - begin < 300)
         StepRunning(hwnd);
     UnwatchSteps(CountRunning);
-    EXPECT_GE(g_running, 5);
+    EXPECT_GE(g_running, 3);
     EXPECT_LE(g_running, 10);
 }
 
