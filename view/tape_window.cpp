@@ -14,6 +14,11 @@ namespace {
 
 HWND g_tape = nullptr;
 unsigned g_shownGeneration = 0; // the tape generation the window shows
+// The window looks at the tape's generation again once the message that
+// made the step is done, so that it also sees a line that a watcher told
+// after this one wrote.
+constexpr UINT kLookAgain = WM_USER + 100;
+bool g_lookPending = false;
 
 // The longest path the save dialog gives.
 constexpr int kSavePathSize = 4096;
@@ -43,8 +48,14 @@ void ShowTape(HWND dlg) {
 }
 
 void TapeWatcher(HWND, StepKind) {
-    if (IsWindow(g_tape) && TapeGeneration() != g_shownGeneration)
+    if (!IsWindow(g_tape))
+        return;
+    if (TapeGeneration() != g_shownGeneration)
         ShowTape(g_tape);
+    if (!g_lookPending) {
+        g_lookPending = true;
+        PostMessage(g_tape, kLookAgain, 0, 0);
+    }
 }
 
 // The program files' filter of the file dialogs, as the zero-separated
@@ -134,7 +145,13 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         ShowTape(hwnd);
         WatchSteps(TapeWatcher);
+        g_lookPending = false;
         return FALSE; // the calculator keeps the focus
+    case kLookAgain:
+        g_lookPending = false;
+        if (TapeGeneration() != g_shownGeneration)
+            ShowTape(hwnd);
+        return TRUE;
     case WM_DESTROY:
         UnwatchSteps(TapeWatcher);
         if (g_tape == hwnd)
