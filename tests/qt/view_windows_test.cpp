@@ -10,8 +10,10 @@
 #include "qt_fixture.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 
 using namespace qttest;
 
@@ -155,19 +158,49 @@ TEST_F(ViewWindowsTest, TheTapesCopyPutsTheTapeOnTheDesktopClipboard) {
     EXPECT_EQ(GetFocus(), main) << "the click gave the keyboard back to the calculator";
 }
 
-// Runs `then` on the widget of type T once it is shown (a nested loop
-// of a dialog runs meanwhile).
-template <typename T> void WhenShown(std::function<void(T*)> then) {
+// The visible top-level widget of type T, or nullptr.
+template <typename T> T* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+// Types a name into the file dialog's name field, as a person does.
+bool TypeName(QFileDialog* d, const std::string& name) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return false;
+    edit->setText(QString::fromStdString(name));
+    return true;
+}
+
+// Presses the dialog's Save button once the look that calls it is over (a
+// question it asks runs a loop of its own, in which the looks go on).
+void Accept(QFileDialog* d) {
+    QTimer::singleShot(0, d, [d] { QMetaObject::invokeMethod(d, "accept"); });
+}
+
+// Calls step every 20 ms while a dialog's loop runs, until it returns true.
+// A file dialog may not yet take a name given while it still reads its
+// folder, so a step tries again until the dialog has answered. After 5 s
+// every dialog still open is cancelled, so that the test fails instead of
+// waiting for ever.
+void WhileOpen(std::function<bool()> step) {
     auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, then] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<T*>(w); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                then(found);
-                return;
-            }
+    timer->setInterval(20);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, step, started] {
+        if (started->elapsed() > 5000) {
+            ADD_FAILURE() << "the dialog did not answer";
+            while (QDialog* d = Shown<QDialog>())
+                d->reject();
+        } else if (!step()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
     });
     timer->start();
 }
@@ -191,16 +224,22 @@ TEST_F(ViewWindowsTest, TheSaveDialogIsQtsWithTheFilterAndExtensionAndAsksBefore
 
     // A new name typed without its extension gets .txt.
     QString seenFilter, seenSuffix;
-    bool saveMode = false;
-    WhenShown<QFileDialog>([&](QFileDialog* d) {
+    bool saveMode = false, answered = false;
+    WhileOpen([&] {
+        QFileDialog* d = Shown<QFileDialog>();
+        if (answered || !d)
+            return answered; // this dialog's part is over
         seenFilter = d->selectedNameFilter();
         seenSuffix = d->defaultSuffix();
         saveMode = d->acceptMode() == QFileDialog::AcceptSave;
-        d->selectFile(QString::fromStdString((dir_ / "new").string()));
-        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        if (TypeName(d, (dir_ / "new").string()))
+            Accept(d);
+        return false;
     });
     char file[1024] = "";
-    ASSERT_TRUE(ask(file, sizeof file));
+    const BOOL saved = ask(file, sizeof file);
+    answered = true;
+    ASSERT_TRUE(saved);
     EXPECT_EQ(std::string(file), (dir_ / "new.txt").string());
     EXPECT_TRUE(saveMode);
     EXPECT_EQ(seenFilter, QStringLiteral("Vexilo Files (*.txt)"));
@@ -208,17 +247,30 @@ TEST_F(ViewWindowsTest, TheSaveDialogIsQtsWithTheFilterAndExtensionAndAsksBefore
 
     // A file that exists: the dialog asks, and No keeps it open; Cancel.
     QString question;
-    WhenShown<QFileDialog>([&](QFileDialog* d) {
-        WhenShown<QMessageBox>([&, d](QMessageBox* box) {
+    bool asked = false;
+    WhileOpen([&] {
+        if (auto* box = Shown<QMessageBox>()) {
             question = box->text();
             box->button(QMessageBox::No)->click();
-            QTimer::singleShot(20, d, [d] { d->reject(); });
-        });
-        d->selectFile(QString::fromStdString(existing));
-        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            return false; // the file dialog is cancelled at the next look
+        }
+        QFileDialog* d = Shown<QFileDialog>();
+        if (!d)
+            return false;
+        if (!question.isEmpty()) {
+            d->reject();
+            return true;
+        }
+        // The question comes from within accept, in a loop of its own,
+        // where a later look answers it.
+        if (!asked && TypeName(d, existing)) {
+            Accept(d);
+            asked = true;
+        }
+        return false;
     });
     char again[1024] = "";
-    EXPECT_FALSE(ask(again, sizeof again));
+    EXPECT_FALSE(ask(again, sizeof again)) << again;
     EXPECT_TRUE(question.contains(QStringLiteral("old.txt"))) << question.toStdString();
 }
 
