@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A counting loop of 1,000,000 iterations run as a whole process: the keystroke
 # program "lbl A / dse b / gto A" through vexilo-drive on the in-memory screen
-# and on the Qt screen, and beside them dc's counting loop of as many
+# and on the Qt screen, each with the stack window closed and open (View >
+# Stack first: the window follows the running program at most 30 times a
+# second), and beside them dc's counting loop of as many
 # iterations. For comparison it also prints the interpreter's own rate, the
 # same loop run inside one process by vexilo-bench.
 #
@@ -39,6 +41,8 @@ click 136
 click 136
 print
 EOF
+# The same with the stack window open.
+{ echo "menu view-stack"; cat "$tmp/count.drive"; } >"$tmp/count-stack.drive"
 
 now() { date +%s%N; }
 
@@ -56,10 +60,13 @@ best() {
     echo "$b"
 }
 
+# drive_run SCRIPT COMMAND...: one run of the script (count or count-stack).
 drive_run() {
+    local script=$1
+    shift
     rm -rf "$tmp/profile"
     mkdir -p "$tmp/profile"
-    "$@" --profile-dir "$tmp/profile" <"$tmp/count.drive"
+    "$@" --profile-dir "$tmp/profile" <"$tmp/$script.drive"
 }
 
 # check COMMAND...: the loop really ran to its end (the program's status is
@@ -67,6 +74,13 @@ drive_run() {
 check() {
     drive_run "$@" 2>"$tmp/stderr" | grep -q '"name":"count.txt","pstatus":"idle"' ||
         { echo "the counting program did not run: $*" >&2; cat "$tmp/stderr" >&2; exit 1; }
+}
+
+# compare NAME CLOSED-NS OPEN-NS: how much longer the loop took with the
+# stack window open.
+compare() {
+    awk -v name="$1" -v a="$2" -v b="$3" \
+        'BEGIN { printf "  %-34s %+6.1f %%\n", name, 100 * (b - a) / a }'
 }
 
 report() { # NAME NANOSECONDS
@@ -77,9 +91,12 @@ report() { # NAME NANOSECONDS
 echo "counting loop of $iterations iterations, whole processes, best of $runs runs"
 echo "($(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg))"
 
-check "$drive"
-memory=$(best drive_run "$drive")
+check count "$drive"
+check count-stack "$drive"
+memory=$(best drive_run count "$drive")
 report "vexilo-drive (in-memory screen)" "$memory"
+memory_stack=$(best drive_run count-stack "$drive")
+report "  with the stack window open" "$memory_stack"
 
 # The Qt screen: a private X server when one starts.
 unset_env=(-u WAYLAND_DISPLAY -u QT_SCALE_FACTOR)
@@ -104,9 +121,16 @@ if [ "$platform" = offscreen ]; then
     unset_env+=(-u DISPLAY)
     set_env+=(QT_QPA_PLATFORM=offscreen)
 fi
-check env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt
-qt=$(best drive_run env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt)
+check count env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt
+check count-stack env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt
+qt=$(best drive_run count env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt)
 report "vexilo-drive --screen qt ($platform)" "$qt"
+qt_stack=$(best drive_run count-stack env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt)
+report "  with the stack window open" "$qt_stack"
+
+echo "the stack window open costs the loop:"
+compare "in-memory screen" "$memory" "$memory_stack"
+compare "Qt screen ($platform)" "$qt" "$qt_stack"
 
 if command -v dc >/dev/null; then
     # The counter in register b, counted down to 0 by a macro that calls

@@ -217,3 +217,26 @@ void WatchSteps(StepWatcher watcher) {
 void UnwatchSteps(StepWatcher watcher) {
     g_watchers.erase(std::remove(g_watchers.begin(), g_watchers.end(), watcher), g_watchers.end());
 }
+
+namespace {
+
+// The clock is read once every kLinesPerLook lines: a program's lines take
+// well under a microsecond each, so the watchers still hear of it within
+// a few milliseconds of their time.
+constexpr unsigned kLinesPerLook = 32;
+constexpr DWORD kRunningIntervalMs = 1000 / 30 + 1;
+unsigned g_runningLines = 0;
+DWORD g_lastRunningTell = 0;
+
+} // namespace
+
+void StepRunning(HWND main) {
+    if (g_watchers.empty() || ++g_runningLines % kLinesPerLook != 0)
+        return;
+    DWORD now = GetTickCount();
+    if (now - g_lastRunningTell < kRunningIntervalMs)
+        return;
+    g_lastRunningTell = now;
+    if (IsWindow(main))
+        Tell(main, StepKind::Running);
+}

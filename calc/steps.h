@@ -52,3 +52,8 @@ using StepWatcher = void (*)(HWND main, StepKind kind);
 void WatchSteps(StepWatcher watcher);
 // Removes a watcher.
 void UnwatchSteps(StepWatcher watcher);
+
+// A running program calls this after each line: the watchers are told
+// StepKind::Running at most 30 times a second. With nobody watching it
+// costs a counter; the clock is read only every so many lines.
+void StepRunning(HWND main);

@@ -24,6 +24,7 @@ struct OPENFILENAME {
 };
 
 constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002; // the screens always ask
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_SHOWHELP = 0x00000010; // a Help button (the screens may leave it out)
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
@@ -34,3 +35,9 @@ constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 // the full path ("/" separators) in lpstrFile, FALSE for Cancel or when the
 // path does not fit into nMaxFile characters.
 BOOL GetOpenFileName(OPENFILENAME* ofn);
+
+// Asks the screen for a file to write (the Qt screen shows a real save
+// dialog with the filter, which asks before a file that exists is written
+// over; the in-memory screen answers from its script). A name without an
+// extension gets lpstrDefExt. Returns as GetOpenFileName does.
+BOOL GetSaveFileName(OPENFILENAME* ofn);

@@ -19,6 +19,12 @@ bool MemoryScreen::ChooseFile(HWND, const std::string& filter, std::string& path
     return answers_.Next(path);
 }
 
+bool MemoryScreen::ChooseSaveFile(HWND, const std::string& filter, const std::string&,
+                                  std::string& path) {
+    lastFilter_ = filter;
+    return saveAnswers_.Next(path);
+}
+
 void MemoryScreen::ClickOn(HWND control) {
     ClickControl(control);
 }

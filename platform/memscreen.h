@@ -23,6 +23,8 @@ class MemoryScreen : public Screen, public ScriptInput {
 
     // The answer for the next file-open dialog: a path, or nullopt for Cancel.
     void QueueFileAnswer(std::optional<std::string> path) { answers_.Add(std::move(path)); }
+    // The answer for the next file-save dialog.
+    void QueueSaveAnswer(std::optional<std::string> path) { saveAnswers_.Add(std::move(path)); }
 
     // Only the window system's code and the input source run here (a script
     // reader, a test); a source that computes with floating point must leave
@@ -34,7 +36,9 @@ class MemoryScreen : public Screen, public ScriptInput {
             source_(false);
     }
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
-    // The filter text of the last file-open dialog.
+    bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
+                        std::string& path) override;
+    // The filter text of the last file-open or file-save dialog.
     const std::string& LastFilter() const { return lastFilter_; }
 
     // ScriptInput
@@ -48,9 +52,13 @@ class MemoryScreen : public Screen, public ScriptInput {
     void AnswerFileDialog(std::optional<std::string> path) override {
         QueueFileAnswer(std::move(path));
     }
+    void AnswerSaveDialog(std::optional<std::string> path) override {
+        QueueSaveAnswer(std::move(path));
+    }
 
   private:
     InputSource source_;
     FileDialogAnswers answers_;
+    FileDialogAnswers saveAnswers_;
     std::string lastFilter_;
 };

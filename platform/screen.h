@@ -32,7 +32,8 @@ enum class WindowChange {
     ListSelection,
     EditSelection,
     Menu,
-    Focus, // the window got or lost the keyboard focus (GetFocus says which)
+    Focus,  // the window got or lost the keyboard focus (GetFocus says which)
+    Raised, // a top-level window goes over the others (BringWindowToTop)
 };
 
 class Screen {
@@ -73,6 +74,14 @@ class Screen {
     // or returns false for Cancel. filter is a Windows filter text with "|"
     // between the description and pattern parts.
     virtual bool ChooseFile(HWND owner, const std::string& filter, std::string& path) {
+        return false;
+    }
+    // A file-save dialog: as ChooseFile, for a new or existing file to
+    // write; defaultExtension (without the dot, may be empty) is added to a
+    // name typed without one. A file that exists is written over only after
+    // the person agreed.
+    virtual bool ChooseSaveFile(HWND owner, const std::string& filter,
+                                const std::string& defaultExtension, std::string& path) {
         return false;
     }
 
@@ -116,7 +125,8 @@ void CloseFromSystemMenu(HWND hwnd);
 HWND DefaultPushButton(HWND dlg);
 
 // The window that takes input now: the modal dialog in front, else the
-// last-created visible top-level window.
+// last-created visible top-level window that was not shown with
+// SW_SHOWNOACTIVATE (else the last-created one that was).
 HWND FrontWindow();
 // All top-level windows and dialogs that exist, oldest first.
 std::vector<HWND> TopLevelWindows();

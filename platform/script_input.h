@@ -43,6 +43,8 @@ class ScriptInput {
     virtual bool PutOnClipboard(const std::string* utf8Text) = 0;
     // The answer of the next file-open dialog: a path, or nullopt for Cancel.
     virtual void AnswerFileDialog(std::optional<std::string> path) = 0;
+    // The answer of the next file-save dialog: a path, or nullopt for Cancel.
+    virtual void AnswerSaveDialog(std::optional<std::string> path) = 0;
 };
 
 // The answers a script gives to the file-open dialogs, in their order.

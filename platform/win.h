@@ -412,8 +412,20 @@ BOOL IsWindowEnabled(HWND hwnd);
 // Shows or hides a window. Showing a top-level window sends WM_SHOWWINDOW
 // (wParam TRUE) and then, for a window that is not disabled, WM_ACTIVATE.
 // Returns whether it was visible before.
+// SW_SHOWNOACTIVATE shows a top-level window without activating it: the
+// window that takes input stays in front (FrontWindow), and the screen
+// leaves the keyboard with it.
 BOOL ShowWindow(HWND hwnd, int cmdShow);
 BOOL IsWindowVisible(HWND hwnd);
+// Puts a top-level window over the others on the screen, without
+// activating it.
+BOOL BringWindowToTop(HWND hwnd);
+// Not a Windows call: the window (not shown yet) opens beside its owner on
+// the screen, to the right where there is room, instead of over it; for the
+// windows that stand next to the calculator. Windows programs place such a
+// window themselves from their owner's screen rectangle, which the window
+// system does not know here (only the screen does).
+void PlaceBesideOwner(HWND hwnd);
 
 HWND GetParent(HWND hwnd); // the parent of a child, else the owner
 HWND GetDlgItem(HWND dlg, int id);

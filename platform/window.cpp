@@ -394,6 +394,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         return FALSE;
     BOOL was = hwnd->visible ? TRUE : FALSE;
     bool show = cmdShow != SW_HIDE;
+    if (show && hwnd->parent == nullptr)
+        hwnd->shownInactive = cmdShow == SW_SHOWNOACTIVATE;
     if (hwnd->visible == show)
         return was;
     hwnd->visible = show;
@@ -404,6 +406,18 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     if (topLevel && show && cmdShow != SW_SHOWNOACTIVATE && hwnd->enabled)
         SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
     return was;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+    if (!Live(hwnd) || hwnd->parent != nullptr)
+        return FALSE;
+    winsys::NotifyScreen(hwnd, WindowChange::Raised);
+    return TRUE;
+}
+
+void PlaceBesideOwner(HWND hwnd) {
+    if (Live(hwnd))
+        hwnd->besideOwner = true;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -522,11 +536,13 @@ DWORD GetTickCount() {
 HWND FrontWindow() {
     if (HWND m = winsys::InnermostModal())
         return m;
-    HWND front = nullptr;
+    // A window shown without activation (one beside the calculator) is in
+    // front only when no other window is there.
+    HWND front = nullptr, inactive = nullptr;
     for (auto& w : AllWindows())
         if (!w->destroyed && w->parent == nullptr && w->visible)
-            front = w.get();
-    return front;
+            (w->shownInactive ? inactive : front) = w.get();
+    return front ? front : inactive;
 }
 
 std::vector<HWND> TopLevelWindows() {

@@ -42,6 +42,12 @@ struct WindowObject {
     bool enabled = true;
     bool visible = false;
     bool destroyed = false;
+    // A top-level window last shown with SW_SHOWNOACTIVATE: it stands beside
+    // the window that takes input and does not become the window in front.
+    bool shownInactive = false;
+    // A top-level window that opens beside its owner, not over it
+    // (PlaceBesideOwner).
+    bool besideOwner = false;
     HWND parent = nullptr; // for a child control
     HWND owner = nullptr;  // for a top-level window or dialog
     std::vector<HWND> children;

@@ -173,6 +173,7 @@ void RunProgram(HWND hwnd) {
             LostText(hwnd);
             return;
         }
+        StepRunning(hwnd);
 
         // The end of the text ends the run. The line a return went back to
         // is not looked at for "rtn" a second time above: beginning with

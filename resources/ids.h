@@ -314,3 +314,33 @@ constexpr int ID_M_TO_YD = 1817;
 constexpr int ID_YD_TO_M = 1818;
 constexpr int ID_G_TO_OZ = 1819;
 constexpr int ID_OZ_TO_G = 1820;
+
+// ---------------------------------------------------------------------------
+// The windows beside the calculator (View menu): the stack window and the
+// tape window, and the box that says a tape could not be saved
+// ---------------------------------------------------------------------------
+constexpr int IDD_STACK = 9100;
+constexpr int IDC_STACK_T_LABEL = 9101;
+constexpr int IDC_STACK_Z_LABEL = 9102;
+constexpr int IDC_STACK_Y_LABEL = 9103;
+constexpr int IDC_STACK_X_LABEL = 9104;
+constexpr int IDC_STACK_LASTX_LABEL = 9105;
+constexpr int IDC_STACK_T = 9111;
+constexpr int IDC_STACK_Z = 9112;
+constexpr int IDC_STACK_Y = 9113;
+constexpr int IDC_STACK_X = 9114;
+constexpr int IDC_STACK_LASTX = 9115;
+constexpr int IDC_STACK_RULE = 9116;
+constexpr int IDC_STACK_REGISTERS_LABEL = 9117;
+constexpr int IDC_STACK_REGISTERS = 9118; // the registers that are not 0
+
+constexpr int IDD_TAPE = 9200;
+constexpr int IDC_TAPE_LINES = 9201;
+constexpr int IDC_TAPE_COPY = 9202;
+constexpr int IDC_TAPE_CLEAR = 9203;
+constexpr int IDC_TAPE_SAVE = 9204;
+
+constexpr int IDD_TAPE_FAILED = 9300;
+constexpr int IDC_TAPE_FAILED_TEXT = 9301;
+constexpr int IDC_TAPE_FAILED_PATH = 9302;
+constexpr int IDC_TAPE_FAILED_HINT = 9303;

@@ -22,28 +22,34 @@ constexpr int kPasteLimit = 50; // the longest clipboard text that is pasted
 void CopyX(HWND hwnd) {
     char text[kCopySize];
     int len = FormatReal(text, sizeof text, "%.17LG", State.Stack[0]);
+    CopyText(hwnd, text, static_cast<std::size_t>(len));
+}
 
+bool CopyText(HWND hwnd, const char* text, std::size_t len) {
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(len + 1));
     char* p = mem ? static_cast<char*>(GlobalLock(mem)) : nullptr;
     if (!p) {
         if (mem)
             GlobalFree(mem);
         MessageBeep(0);
-        return;
+        return false;
     }
-    std::memcpy(p, text, static_cast<std::size_t>(len) + 1);
+    std::memcpy(p, text, len);
+    p[len] = '\0';
     GlobalUnlock(mem);
 
     // A clipboard that another window holds open gets nothing, and the
     // block does not outlive the attempt.
     if (!OpenClipboard(hwnd)) {
         GlobalFree(mem);
-        return;
+        return false;
     }
     EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, mem))
+    bool taken = SetClipboardData(CF_TEXT, mem) != nullptr;
+    if (!taken)
         GlobalFree(mem); // the clipboard did not take it
     CloseClipboard();
+    return taken;
 }
 
 bool ReadClipboardText(HWND hwnd, char* buffer, int size) {

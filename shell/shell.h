@@ -3,6 +3,8 @@
 
 #include "calc/state.h"
 
+#include <cstddef>
+
 // Loads the record from the state file, applying the defaults when it holds
 // no status words (a new file, or one without them).
 void LoadState(CalcState* state);
@@ -11,6 +13,9 @@ void SaveState(const CalcState* state);
 
 // Copy: x to the clipboard as text.
 void CopyX(HWND hwnd);
+// Puts len bytes of ANSI text on the clipboard as CF_TEXT (beeps when no
+// memory can be had). Returns whether the clipboard took it.
+bool CopyText(HWND hwnd, const char* text, std::size_t len);
 // Reads at most 50 characters of clipboard text into buffer (size >= 51).
 // Returns false when the clipboard holds no text.
 bool ReadClipboardText(HWND hwnd, char* buffer, int size);

@@ -131,3 +131,29 @@ for choice in variables:1904 about:1905; do
     e2e_stop_vexilo
     echo "$out/$name.png"
 done
+
+# The View menu's windows beside the calculator, after a few steps: the
+# stack window, the tape window, and the calculator with both at its right
+# (cut from the screen).
+start
+e2e_keys 2 Return 3 plus 7 Return
+for window in s:Stack t:Tape; do
+    xdotool key alt+v
+    sleep 0.2
+    xdotool key "${window%%:*}"
+    timeout 10 xdotool search --sync --onlyvisible --name "^${window##*:}\$" >/dev/null ||
+        e2e_fail "View > ${window##*:} did not open its window"
+done
+settle
+stack=$(xdotool search --onlyvisible --name '^Stack$' | head -n 1)
+tape=$(xdotool search --onlyvisible --name '^Tape$' | head -n 1)
+e2e_shot "$out/stack.png" "$stack"
+echo "$out/stack.png"
+e2e_shot "$out/tape.png" "$tape"
+echo "$out/tape.png"
+eval "$(xdotool getwindowgeometry --shell "$tape")"
+import -window root "$E2E_TMP/root.png"
+convert "$E2E_TMP/root.png" -crop "$((X + WIDTH - E2E_X))x${E2E_H}+${E2E_X}+${E2E_Y}" +repage \
+    "$out/view.png"
+e2e_stop_vexilo
+echo "$out/view.png"

@@ -1,8 +1,59 @@
-// The View menu's commands.
+// The View menu's commands, and what its windows share.
 #include "view/view.h"
 
-bool OnViewCommand(HWND, int code) {
-    return code == CMD_VIEW_STACK || code == CMD_VIEW_TAPE;
+#include "calc/vexilo.h"
+#include "view/windows.h"
+
+void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc) {
+    if (IsWindow(window)) {
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        BringWindowToTop(window);
+        return;
+    }
+    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
+    window = CreateDialog(inst, templateId, main, proc);
+    if (!window) {
+        MessageBeep(0);
+        return;
+    }
+    PlaceBesideOwner(window);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
-void CloseViews(HWND) {}
+bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        // The calculator takes the keyboard: a key typed here is its key.
+        if (HWND owner = GetParent(hwnd))
+            PostMessage(owner, msg, wParam, lParam);
+        return true;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return true;
+    case WM_COMMAND:
+        if (HWND owner = GetParent(hwnd); IsWindow(owner) && IsWindowEnabled(owner))
+            SetFocus(owner);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OnViewCommand(HWND main, int code) {
+    switch (code) {
+    case CMD_VIEW_STACK:
+        OpenStackWindow(main);
+        return true;
+    case CMD_VIEW_TAPE:
+        OpenTapeWindow(main);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CloseViews(HWND) {
+    CloseStackWindow();
+    CloseTapeWindow();
+}

@@ -30,16 +30,14 @@ QStringList QtFileFilters(const std::string& windowsFilter) {
     return filters;
 }
 
-bool AskForFile(QWidget* owner, const std::string& windowsFilter, std::string& path) {
-    QStringList filters = QtFileFilters(windowsFilter);
-    QFileDialog dialog(owner, QStringLiteral("Open"), QString(),
-                       filters.join(QStringLiteral(";;")));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+namespace {
+
+// Runs the dialog; the first filter is chosen. A quit request (logout,
+// SIGTERM) cancels it, so that the window system can close the calculator
+// and its state is saved.
+bool RunFileDialog(QFileDialog& dialog, const QStringList& filters, std::string& path) {
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.first());
-    // A quit request (logout, SIGTERM) cancels the dialog, so that the
-    // window system can close the calculator and its state is saved.
     std::unique_ptr<QSocketNotifier> quit;
     if (int fd = QuitRequestFd(); fd >= 0) {
         quit = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -55,4 +53,29 @@ bool AskForFile(QWidget* owner, const std::string& windowsFilter, std::string& p
         return false;
     path = QFile::encodeName(file).toStdString();
     return true;
+}
+
+} // namespace
+
+bool AskForFile(QWidget* owner, const std::string& windowsFilter, std::string& path) {
+    QStringList filters = QtFileFilters(windowsFilter);
+    QFileDialog dialog(owner, QStringLiteral("Open"), QString(),
+                       filters.join(QStringLiteral(";;")));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return RunFileDialog(dialog, filters, path);
+}
+
+bool AskForSaveFile(QWidget* owner, const std::string& windowsFilter,
+                    const std::string& defaultExtension, std::string& path) {
+    QStringList filters = QtFileFilters(windowsFilter);
+    QFileDialog dialog(owner, QStringLiteral("Save As"), QString(),
+                       filters.join(QStringLiteral(";;")));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A file that exists is written over only after the dialog asked.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!defaultExtension.empty())
+        dialog.setDefaultSuffix(FromAnsi(defaultExtension));
+    return RunFileDialog(dialog, filters, path);
 }

@@ -18,3 +18,9 @@ QStringList QtFileFilters(const std::string& windowsFilter);
 // file system's bytes, "/" separators) and returns true, or returns false
 // for Cancel.
 bool AskForFile(QWidget* owner, const std::string& windowsFilter, std::string& path);
+
+// The file-save dialog, the same way: a name typed without an extension
+// gets defaultExtension (without the dot; none when empty), and a file that
+// exists is written over only after the dialog asked.
+bool AskForSaveFile(QWidget* owner, const std::string& windowsFilter,
+                    const std::string& defaultExtension, std::string& path);

@@ -236,6 +236,11 @@ bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& pa
     return AskForFile(TopOf(owner), filter, path);
 }
 
+bool QtScreen::ChooseSaveFile(HWND owner, const std::string& filter,
+                              const std::string& defaultExtension, std::string& path) {
+    return AskForSaveFile(TopOf(owner), filter, defaultExtension, path);
+}
+
 void QtScreen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
                         const std::string* search) {
     // The help opens by the window that asked for it (its top-level window).
@@ -324,6 +329,14 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (qobject_cast<QMenuBar*>(receiver))
         return false; // the menu bar opened from the keyboard takes its keys
     const bool release = event->type() == QEvent::KeyRelease;
+    // Alt with a menu's letter, in a window without a menu bar that stands
+    // beside the window in front (the stack window beside the calculator):
+    // that window's menu opens, as it would have there.
+    if (!release && (event->modifiers() & Qt::AltModifier) && !top->MenuBar())
+        if (TopWindow* front = TopOf(FrontWindow()); front && front != top && top->Hwnd() &&
+                                                     top->Hwnd()->shownInactive &&
+                                                     front->OpenMenuByLetter(event->key()))
+            return true;
     // Holding a key repeats its key-down only: it stays pushed until released.
     if (release && event->isAutoRepeat())
         return true;

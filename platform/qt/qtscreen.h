@@ -60,6 +60,8 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
+    bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
+                        std::string& path) override;
     // The help viewer's window (platform/qt/help_window.h).
     void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                   const std::string* search) override;

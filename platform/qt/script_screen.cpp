@@ -88,6 +88,11 @@ bool ScriptedQtScreen::ChooseFile(HWND, const std::string&, std::string& path) {
     return answers_.Next(path);
 }
 
+bool ScriptedQtScreen::ChooseSaveFile(HWND, const std::string&, const std::string&,
+                                      std::string& path) {
+    return saveAnswers_.Next(path);
+}
+
 void ScriptedQtScreen::Settle() {
     // Qt's work (layout, painting) may raise floating-point flags; the
     // script's next command may be calculator work in this same turn.

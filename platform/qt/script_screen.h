@@ -42,6 +42,8 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     bool WaitForInput() override;
     void PollInput() override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
+    bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
+                        std::string& path) override;
 
     // ScriptInput
     void SetInputSource(Source source) override { source_ = std::move(source); }
@@ -54,6 +56,9 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     bool PutOnClipboard(const std::string* utf8Text) override;
     void AnswerFileDialog(std::optional<std::string> path) override {
         answers_.Add(std::move(path));
+    }
+    void AnswerSaveDialog(std::optional<std::string> path) override {
+        saveAnswers_.Add(std::move(path));
     }
 
   protected:
@@ -74,6 +79,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
 
     Source source_;
     FileDialogAnswers answers_;
+    FileDialogAnswers saveAnswers_;
     unsigned long clock_ = 0; // the time stamp of the last event made, in ms
     bool shift_ = false, control_ = false, alt_ = false; // modifier keys held
     std::vector<int> otherPrograms_; // the clipboard owners started (process ids)

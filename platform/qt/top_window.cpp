@@ -1,5 +1,6 @@
 #include "platform/qt/top_window.h"
 
+#include "platform/qt/help_window.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text.h"
 
@@ -149,6 +150,22 @@ bool TopWindow::FindMenuItem(int id, QAction*& popup, QAction*& item) const {
     return false;
 }
 
+bool TopWindow::OpenMenuByLetter(int qtKey) {
+    if (!menuBar_ || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
+        return false;
+    for (QAction* top : menuBar_->actions()) {
+        const QString text = top->text();
+        qsizetype amp = text.indexOf(u'&');
+        if (!top->menu() || amp < 0 || amp + 1 >= text.size() ||
+            text[amp + 1].toUpper() != QChar(u'A' + (qtKey - Qt::Key_A)))
+            continue;
+        activateWindow();
+        menuBar_->setActiveAction(top);
+        return true;
+    }
+    return false;
+}
+
 void TopWindow::MirrorMenu() {
     if (!menuBar_ || !hwnd_->menu)
         return;
@@ -198,6 +215,8 @@ void TopWindow::Mirror(WindowChange what) {
         blocked_ = !hwnd_->enabled;
         break;
     case WindowChange::Visible:
+        // A window shown without activation leaves the keyboard where it is.
+        setAttribute(Qt::WA_ShowWithoutActivating, hwnd_->visible && hwnd_->shownInactive);
         if (!hwnd_->visible)
             hide();
         else if (!shownBefore_)
@@ -207,6 +226,10 @@ void TopWindow::Mirror(WindowChange what) {
         break;
     case WindowChange::Menu:
         MirrorMenu();
+        break;
+    case WindowChange::Raised:
+        if (isVisible())
+            raise();
         break;
     case WindowChange::Focus:
         TakeFocus();
@@ -218,7 +241,27 @@ void TopWindow::Mirror(WindowChange what) {
 
 void TopWindow::ShowFirstTime() {
     shownBefore_ = true;
-    if (owner_ && owner_->isVisible()) {
+    if (owner_ && owner_->isVisible() && hwnd_ && hwnd_->besideOwner) {
+        // Beside the owner, its top level with the owner's, on its screen;
+        // beside the owner's other such windows that stand at its right.
+        layout()->activate();
+        QSize size = sizeHint().expandedTo(minimumSize());
+        if (QScreen* screen = owner_->screen()) {
+            const QRect frame = owner_->frameGeometry(), client = owner_->geometry();
+            const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                                   frame.right() - client.right(),
+                                   frame.bottom() - client.bottom());
+            QRect beside = frame;
+            for (QObject* child : owner_->children())
+                if (auto* other = qobject_cast<TopWindow*>(child);
+                    other && other != this && other->isVisible() && other->Hwnd() &&
+                    other->Hwnd()->besideOwner && other->frameGeometry().left() > frame.right())
+                    beside = beside.united(other->frameGeometry());
+            QRect at = PlaceBeside(beside, size.grownBy(margins), size.width(),
+                                   screen->availableGeometry());
+            move(at.topLeft());
+        }
+    } else if (owner_ && owner_->isVisible()) {
         // Centred over the owner across. Down, a template that gives a
         // position stands where it says in the owner's client area (as on
         // Windows), so that a dialog placed below the calculator's display
@@ -241,7 +284,8 @@ void TopWindow::ShowFirstTime() {
     }
     show();
     raise();
-    activateWindow();
+    if (!hwnd_ || !hwnd_->shownInactive)
+        activateWindow();
 }
 
 void TopWindow::TakeFocus() {

@@ -1,8 +1,12 @@
 // The window system's own behaviour that the calculator relies on.
+#include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/win.h"
 #include "platform/window_object.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 TEST(WindowSystem, ClassRegisteredOnce) {
     WNDCLASS wc{};
@@ -44,4 +48,44 @@ TEST(WindowSystem, StaleHandlesAreHarmless) {
     char buf[4] = "abc";
     EXPECT_EQ(GetDlgItemText(nullptr, 1, buf, sizeof buf), 0u);
     EXPECT_STREQ(buf, "");
+}
+
+// A window shown without activation (one that stands beside another) does
+// not become the window in front, which takes the keys; one shown the
+// ordinary way does; when it is the only one left, it is in front.
+namespace {
+const DialogItemTemplate kNoItems[] = {{"STATIC", "", 1, WS_CHILD | WS_VISIBLE, 0, 0, 10, 8}};
+const DialogTemplate kFrontDialogs[] = {
+    {1, WS_POPUP | WS_CAPTION, 0, 0, 40, 20, "one", nullptr, 0, nullptr, 8, kNoItems, 1},
+};
+const ResourceTable kFrontResources = {"FRONTTEST",   "front window tests",
+                                       kFrontDialogs, std::size(kFrontDialogs),
+                                       nullptr,       0,
+                                       nullptr,       0,
+                                       nullptr,       0,
+                                       nullptr,       0};
+} // namespace
+
+TEST(WindowSystem, AWindowShownWithoutActivationIsNotTheWindowInFront) {
+    HINSTANCE inst = RegisterModule(&kFrontResources);
+    HWND main = CreateDialog(inst, 1, nullptr, nullptr);
+    ShowWindow(main, SW_SHOW);
+    ASSERT_EQ(FrontWindow(), main);
+    HWND beside = CreateDialog(inst, 1, main, nullptr);
+    ShowWindow(beside, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(IsWindowVisible(beside));
+    EXPECT_EQ(FrontWindow(), main);
+    EXPECT_TRUE(BringWindowToTop(beside));
+    EXPECT_EQ(FrontWindow(), main) << "brought forward, not activated";
+    HWND other = CreateDialog(inst, 1, nullptr, nullptr);
+    ShowWindow(other, SW_SHOW);
+    EXPECT_EQ(FrontWindow(), other);
+    DestroyWindow(other);
+    DestroyWindow(main); // takes the window it owns with it
+    EXPECT_FALSE(IsWindow(beside));
+    HWND alone = CreateDialog(inst, 1, nullptr, nullptr);
+    ShowWindow(alone, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(FrontWindow(), alone) << "the only window there is";
+    DestroyWindow(alone);
+    ReleaseDestroyedWindows();
 }

@@ -69,7 +69,17 @@ bool Driver::Gone() {
 }
 
 HWND Driver::Control(int line, const std::string& idText) {
-    return ControlOf(FrontWindow(), line, idText, "the window in front", drivenames::kIdentifiers);
+    HWND front = FrontWindow();
+    // Beside a window that takes input stand the windows shown without
+    // activation (the stack and the tape): their controls are found too.
+    long id = 0;
+    if (front && !front->modal && ParseScriptValue(idText, drivenames::kIdentifiers, id) &&
+        !GetDlgItem(front, static_cast<int>(id)))
+        for (HWND w : TopLevelWindows())
+            if (w->visible && w->shownInactive)
+                if (HWND c = GetDlgItem(w, static_cast<int>(id)))
+                    return c;
+    return ControlOf(front, line, idText, "the window in front", drivenames::kIdentifiers);
 }
 
 void Driver::KeyHalf(int vk, int scan, bool shift, bool release) {
@@ -188,14 +198,17 @@ bool Driver::Execute(const ScriptLine& line) {
                         static_cast<LPARAM>(lp));
         return true;
     }
-    if (verb == "open") {
+    if (verb == "open" || verb == "save") {
         std::string path = line.Rest();
         if (path.empty())
-            return Error(no, "open needs a path or cancel"), false;
-        if (path == "cancel")
-            input_.AnswerFileDialog(std::nullopt);
+            return Error(no, verb + " needs a path or cancel"), false;
+        std::optional<std::string> answer;
+        if (path != "cancel")
+            answer = path;
+        if (verb == "open")
+            input_.AnswerFileDialog(answer);
         else
-            input_.AnswerFileDialog(path);
+            input_.AnswerSaveDialog(answer);
         return false;
     }
     if (verb == "clipboard" || verb == "clipboard-bitmap") {

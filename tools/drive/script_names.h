@@ -36,6 +36,14 @@ inline constexpr ScriptName kIdentifiers[] = {
     {"help-on-help", CMD_HELP_ON_HELP}, {"about", CMD_ABOUT}, {"undo", CMD_UNDO},
     {"redo", CMD_REDO},
     {"shift", CMD_SHIFT}, {"take-display", CMD_TAKE_DISPLAY},
+    // The View menu's items and its windows' controls.
+    {"view-stack", CMD_VIEW_STACK}, {"view-tape", CMD_VIEW_TAPE},
+    {"stack-t", IDC_STACK_T}, {"stack-z", IDC_STACK_Z}, {"stack-y", IDC_STACK_Y},
+    {"stack-x", IDC_STACK_X}, {"stack-lastx", IDC_STACK_LASTX},
+    {"stack-registers", IDC_STACK_REGISTERS},
+    {"tape-lines", IDC_TAPE_LINES}, {"tape-copy", IDC_TAPE_COPY},
+    {"tape-clear", IDC_TAPE_CLEAR}, {"tape-save", IDC_TAPE_SAVE},
+    {"tape-failed-path", IDC_TAPE_FAILED_PATH},
     // The display area, by the fields of `print`.
     {"display-frame", IDC_DISPLAY_FRAME}, {"display", IDC_DISPLAY}, {"lastkey", IDC_LASTKEY},
     {"base", IDC_BASEIND}, {"angle", IDC_ANGLEIND}, {"mode", IDC_MODEIND},

@@ -1,0 +1,175 @@
+// The tape window: the tape's lines, shown again whenever the tape
+// changed, and its Copy, Clear and Save buttons.
+#include "calc/steps.h"
+#include "calc/vexilo.h"
+#include "platform/commdlg.h"
+#include "program/tape.h"
+#include "shell/shell.h"
+#include "view/windows.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND g_tape = nullptr;
+unsigned g_shownGeneration = 0; // the tape generation the window shows
+// The window looks at the tape's generation again once the message that
+// made the step is done, so that it also sees a line that a watcher told
+// after this one wrote.
+constexpr UINT kLookAgain = WM_USER + 100;
+bool g_lookPending = false;
+
+// The longest path the save dialog gives.
+constexpr int kSavePathSize = 4096;
+
+void ShowTape(HWND dlg) {
+    g_shownGeneration = TapeGeneration();
+    HWND list = GetDlgItem(dlg, IDC_TAPE_LINES);
+    if (!list)
+        return;
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    const std::string text = TapeText();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        start = end + 1;
+    }
+    // The newest line is in view.
+    LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    if (count > 0)
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
+}
+
+void TapeWatcher(HWND, StepKind) {
+    if (!IsWindow(g_tape))
+        return;
+    if (TapeGeneration() != g_shownGeneration)
+        ShowTape(g_tape);
+    if (!g_lookPending) {
+        g_lookPending = true;
+        PostMessage(g_tape, kLookAgain, 0, 0);
+    }
+}
+
+// The program files' filter of the file dialogs, as the zero-separated
+// list the dialog takes.
+std::string ProgramFilter() {
+    char filter[256];
+    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
+    int n = LoadString(inst, IDS_FILTER, filter, sizeof filter);
+    if (n <= 0)
+        return std::string("Text Files (*.txt)\0*.txt\0", 26);
+    // The string's last character separates its items.
+    std::string list(filter, static_cast<std::size_t>(n));
+    const char separator = list.back();
+    for (char& c : list)
+        if (c == separator)
+            c = '\0';
+    return list;
+}
+
+void ShowSaveFailed(HWND dlg, const char* path);
+
+void SaveTapeAs(HWND dlg) {
+    const std::string filter = ProgramFilter();
+    char file[kSavePathSize] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = dlg;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrDefExt = "txt";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    if (!GetSaveFileName(&ofn))
+        return;
+    if (!SaveTape(file))
+        ShowSaveFailed(dlg, file);
+}
+
+BOOL SaveFailedDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetDlgItemText(hwnd, IDC_TAPE_FAILED_PATH, reinterpret_cast<const char*>(lParam));
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(hwnd, IDOK);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void ShowSaveFailed(HWND dlg, const char* path) {
+    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
+    MessageBeep(0);
+    DialogBoxParam(inst, IDD_TAPE_FAILED, dlg, SaveFailedDialog, reinterpret_cast<LPARAM>(path));
+}
+
+void TapeCommand(HWND dlg, int code) {
+    switch (code) {
+    case IDC_TAPE_COPY: {
+        const std::string text = TapeText();
+        CopyText(dlg, text.c_str(), text.size());
+        break;
+    }
+    case IDC_TAPE_CLEAR:
+        ClearTape();
+        ShowTape(dlg);
+        break;
+    case IDC_TAPE_SAVE:
+        SaveTapeAs(dlg);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND)
+        TapeCommand(hwnd, LOWORD(wParam));
+    if (BesideWindowMessage(hwnd, msg, wParam, lParam))
+        return TRUE;
+    switch (msg) {
+    case WM_INITDIALOG:
+        ShowTape(hwnd);
+        WatchSteps(TapeWatcher);
+        g_lookPending = false;
+        return FALSE; // the calculator keeps the focus
+    case kLookAgain:
+        g_lookPending = false;
+        if (TapeGeneration() != g_shownGeneration)
+            ShowTape(hwnd);
+        return TRUE;
+    case WM_DESTROY:
+        UnwatchSteps(TapeWatcher);
+        if (g_tape == hwnd)
+            g_tape = nullptr;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+void OpenTapeWindow(HWND main) {
+    OpenBeside(main, g_tape, IDD_TAPE, TapeDialog);
+}
+
+void CloseTapeWindow() {
+    if (IsWindow(g_tape))
+        DestroyWindow(g_tape);
+    g_tape = nullptr;
+}

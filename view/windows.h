@@ -1,0 +1,25 @@
+// What the View menu's two windows share: opening one beside the
+// calculator, and handing on the keys typed into it.
+#pragma once
+
+#include "calc/state.h"
+
+// Opens the window (template templateId, dialog procedure proc) beside the
+// calculator's window without taking the keyboard from it, creating it the
+// first time; a window that is open already is shown again and brought
+// forward. `window` holds the window between the calls.
+void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc);
+
+// The messages every such window handles the same way: the keys typed
+// while it is active go on to the calculator, its close button closes it,
+// and after a click on one of its controls (WM_COMMAND, which the window's
+// own procedure has handled first) the keyboard goes back to the
+// calculator. Returns true when msg was one of them.
+bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The stack window (view/stack_window.cpp) and the tape window
+// (view/tape_window.cpp).
+void OpenStackWindow(HWND main);
+void CloseStackWindow();
+void OpenTapeWindow(HWND main);
+void CloseTapeWindow();
