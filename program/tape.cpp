@@ -33,7 +33,6 @@
 #include "calc/format_text.h"
 #include "calc/keys.h"
 #include "calc/messages.h"
-#include "calc/steps.h"
 #include "dialogs/statistics.h"
 #include "platform/filewrite.h"
 #include "program/program.h"
@@ -254,6 +253,12 @@ void Changed() {
 
 bool Typing(const Snapshot& s) {
     return s.status[S_NEWNUM] == 0 && std::memchr(s.display, '_', strnlen(s.display, kDisplaySize));
+}
+
+// x as the next operation takes it, and as a program has it after the
+// number's line: the number being typed, or the x register.
+Real EffectiveX(const Snapshot& s) {
+    return Typing(s) ? DisplayValue(s.display, s.status) : s.stack[0];
 }
 
 bool SameReal(Real a, Real b) {
@@ -770,7 +775,13 @@ void Record(int code) {
     Sync(sync, p.modes, ModesOf(State));
     for (const std::string& l : sync)
         lines.push_back(l);
-    if (!s.own.empty() || !sync.empty())
+    // The result comes after the lines that do something; a number line and
+    // the comments of the steps that left x alone stand for themselves.
+    bool numberOnly = s.own.size() == 1 && (shape.replacesNumber || shape.startsNumber);
+    bool acts = HasProgramLines(s.own) && !numberOnly;
+    bool commentMoved = !s.own.empty() && !HasProgramLines(s.own) &&
+                        !SameReal(EffectiveX(before), EffectiveX(after));
+    if (acts || !sync.empty() || commentMoved)
         Comment(lines, "x = " + Shown(after.display));
 
     t.now = p;
@@ -804,7 +815,9 @@ void Record(int code) {
 // The step watchers
 // ---------------------------------------------------------------------------
 
-void OnStep(HWND, StepKind kind) {
+} // namespace
+
+void TapeStepWatcher(HWND, StepKind kind) {
     Tape& t = g_tape;
     switch (kind) {
     case StepKind::Changed: {
@@ -841,6 +854,8 @@ void OnStep(HWND, StepKind kind) {
         return;
     }
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // The tape's start
@@ -1010,7 +1025,7 @@ void StartTape(HWND) {
         t.start.number = TypedLine(s.display);
     t.now = t.start;
     t.started = true;
-    WatchSteps(OnStep);
+    WatchSteps(TapeStepWatcher);
     Changed();
 }
 
@@ -1056,7 +1071,7 @@ void TapeMessageBegins(HWND main, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam != 0) {
             t.transaction = Transaction{};
             t.transaction.message = msg;
-            t.transaction.startX = State.Stack[0];
+            t.transaction.startX = EffectiveX(Take());
             t.transaction.startLastX = State.Stack[4];
         }
         break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/state.h"
+#include "calc/steps.h"
 
 #include <string>
 
@@ -49,6 +50,11 @@ void TapeRegister(int index);
 // A program run starts: from label L ("A" to "Z", "." to continue), or 0
 // for r/s.
 void TapeRun(char label);
+
+// The tape's step watcher (calc/steps.h), which StartTape adds: a step that
+// changed the record closes the step's lines; undo takes them off the tape
+// and keeps them for redo.
+void TapeStepWatcher(HWND main, StepKind kind);
 
 // The first line of every tape.
 constexpr const char* kTapeTitle = "program tape";
