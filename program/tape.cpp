@@ -39,6 +39,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -150,7 +151,7 @@ Modes ModesOf(const CalcState& s) {
 struct Pending {
     std::string number; // the number being typed, as its line; empty for none
     bool zero = false;  // an entry that was wiped: "0", unless a number follows
-    int replaces = -1;  // the step whose ENTER (or last x) the number replaces
+    long long replaces = -1; // the step whose ENTER (or last x) the number replaces
     Modes modes;
 };
 
@@ -161,7 +162,7 @@ struct Group {
     // replaces the x it left.
     bool omittable = false;
     std::vector<std::string> alt;
-    int replaces = -1; // the earlier step whose alternative lines stand
+    long long replaces = -1; // the earlier step whose alternative lines stand (its number)
     Pending after;     // what stands after the step
 };
 
@@ -223,7 +224,10 @@ struct Tape {
     bool started = false;
     std::vector<std::string> header;
     Pending start;
-    std::vector<Group> groups; // the steps, oldest first
+    std::deque<Group> groups;      // the steps that can be undone, oldest first
+    std::vector<std::string> kept; // the lines of the steps before them
+    long long dropped = 0;         // how many steps went into kept
+    Pending keptAfter;             // what stands after them
     std::vector<Group> redo;   // the undone steps, the last undone last
     bool open = false;         // a step's lines that no step watcher took yet
     Group current;
@@ -698,18 +702,43 @@ bool HasProgramLines(const std::vector<std::string>& lines) {
 }
 
 // The step that left the x a number typed now replaces: the last ENTER or
-// last x, with nothing but comments after it.
-int ReplacedStep() {
+// last x, with nothing but comments after it. Steps are numbered from the
+// tape's start.
+long long ReplacedStep() {
     if (g_tape.open && HasProgramLines(g_tape.current.lines))
         return -1;
-    for (int i = static_cast<int>(g_tape.groups.size()) - 1; i >= 0; --i) {
+    for (long long i = static_cast<long long>(g_tape.groups.size()) - 1; i >= 0; --i) {
         const Group& g = g_tape.groups[static_cast<std::size_t>(i)];
         if (g.omittable)
-            return i;
+            return g_tape.dropped + i;
         if (HasProgramLines(g.lines))
             return -1;
     }
     return -1;
+}
+
+// Whether a later step or the number being typed stands in place of step
+// number i's lines.
+bool Replaced(long long i) {
+    const Tape& t = g_tape;
+    for (const Group& g : t.groups)
+        if (g.replaces == i)
+            return true;
+    return (t.open && t.current.replaces == i) || (!t.now.number.empty() && t.now.replaces == i);
+}
+
+// As many steps as can be undone; the lines of older ones are kept as they
+// stand.
+constexpr std::size_t kUndoableSteps = 1000;
+
+void KeepOldestStep() {
+    Tape& t = g_tape;
+    const Group& g = t.groups.front();
+    const std::vector<std::string>& lines = Replaced(t.dropped) ? g.alt : g.lines;
+    t.kept.insert(t.kept.end(), lines.begin(), lines.end());
+    t.keptAfter = g.after;
+    t.groups.pop_front();
+    ++t.dropped;
 }
 
 // Whether a paste took a number: x is the pasted value and the display
@@ -737,7 +766,7 @@ void Record(int code) {
     const StepLines shape = Decide(code, n, before, after, scratch);
 
     std::vector<std::string> lines;
-    int replaces = -1;
+    long long replaces = -1;
     auto takeReplaces = [&]() {
         replaces = p.replaces;
         p.replaces = -1;
@@ -827,6 +856,8 @@ void TapeStepWatcher(HWND, StepKind kind) {
         t.open = false;
         t.current = Group{};
         t.redo.clear();
+        while (t.groups.size() > kUndoableSteps)
+            KeepOldestStep();
         Changed();
         return;
     }
@@ -837,7 +868,7 @@ void TapeStepWatcher(HWND, StepKind kind) {
             t.redo.push_back(std::move(t.groups.back()));
             t.groups.pop_back();
         }
-        t.now = t.groups.empty() ? t.start : t.groups.back().after;
+        t.now = !t.groups.empty() ? t.groups.back().after : t.dropped > 0 ? t.keptAfter : t.start;
         Changed();
         return;
     case StepKind::Redone:
@@ -920,9 +951,17 @@ void EnsureStarted() {
 
 std::string Render() {
     Tape& t = g_tape;
+    std::string text;
+    auto add = [&](const std::vector<std::string>& lines) {
+        for (const std::string& l : lines) {
+            text += l;
+            text += '\n';
+        }
+    };
     std::vector<bool> replaced(t.groups.size(), false);
-    auto mark = [&](int i) {
-        if (i >= 0 && static_cast<std::size_t>(i) < replaced.size())
+    auto mark = [&](long long step) {
+        long long i = step - t.dropped;
+        if (i >= 0 && i < static_cast<long long>(replaced.size()))
             replaced[static_cast<std::size_t>(i)] = true;
     };
     for (const Group& g : t.groups)
@@ -931,15 +970,8 @@ std::string Render() {
         mark(t.current.replaces);
     if (!t.now.number.empty())
         mark(t.now.replaces);
-
-    std::string text;
-    auto add = [&](const std::vector<std::string>& lines) {
-        for (const std::string& l : lines) {
-            text += l;
-            text += '\n';
-        }
-    };
     add(t.header);
+    add(t.kept);
     for (std::size_t i = 0; i < t.groups.size(); ++i)
         add(replaced[i] ? t.groups[i].alt : t.groups[i].lines);
     if (t.open)
@@ -990,6 +1022,8 @@ void ClearTape() {
     // can no longer be undone from the tape.
     Tape& t = g_tape;
     t.groups.clear();
+    t.kept.clear();
+    t.dropped = 0;
     t.redo.clear();
     t.open = false;
     t.current = Group{};

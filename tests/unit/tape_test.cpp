@@ -423,6 +423,20 @@ TEST_F(Tape, ItsStartSetsTheValuesAndModesInForce) {
     EXPECT_EQ(text.rfind(std::string(kTapeTitle) + "\n", 0), 0u) << text;
 }
 
+TEST_F(Tape, StepsTooOldToUndoStayOnTheTape) {
+    std::string script = "type 2\nclick enter\n";
+    for (int i = 0; i < 1500; ++i)
+        script += "click sign\n";
+    script += "type 3\nclick +\n";
+    Drive(script);
+    const Real x = X();
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1504u);
+    EXPECT_EQ(lines[1], "enter");
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X());
+}
+
 TEST_F(Tape, ANumberBeingTypedIsOnTheTapeAndCountsItsLines) {
     const unsigned generation = TapeGeneration();
     const int lines = TapeLineCount();
