@@ -424,15 +424,15 @@ TEST_F(Tape, ItsStartSetsTheValuesAndModesInForce) {
 }
 
 TEST_F(Tape, StepsTooOldToUndoStayOnTheTape) {
+    // The ctrl key twice, many times over: steps without lines, more of them
+    // than can be undone.
     std::string script = "type 2\nclick enter\n";
-    for (int i = 0; i < 1500; ++i)
-        script += "click sign\n";
-    script += "type 3\nclick +\n";
+    for (int i = 0; i < 1200; ++i)
+        script += "click ctrl\n";
+    script += "type 3\nclick +\nclick sqrt\n";
     Drive(script);
     const Real x = X();
-    std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 1504u);
-    EXPECT_EQ(lines[1], "enter");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "enter", "3", "+", "sqrt"}));
     RunTapeAfresh();
     EXPECT_TRUE(SameBits(X(), x)) << Format(X());
 }
