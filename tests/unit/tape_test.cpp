@@ -7,6 +7,7 @@
 #include "calc/steps.h"
 #include "program/program.h"
 #include "program/tape.h"
+#include "platform/winhelp.h"
 #include "tools/drive/driver.h"
 
 #include <sys/resource.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+extern const HelpBook VexiloHelp;
 
 namespace {
 
@@ -479,6 +482,15 @@ TEST_F(Tape, SaveWritesTheWholeTextOrLeavesTheFileAsItWas) {
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".saved.txt."), std::string::npos)
             << entry.path();
+}
+
+TEST(TapeHelp, ThePageNamesTheStepsWithoutALine) {
+    const HelpPage* page = FindHelpPage(&VexiloHelp, "tape");
+    ASSERT_NE(page, nullptr);
+    std::string html = page->html;
+    for (const char* step : {"hyp asin", "clear x", "Clear dialog", "Memory dialog", "view",
+                             "copy, help and About", "program run", "8192"})
+        EXPECT_NE(html.find(step), std::string::npos) << step;
 }
 
 } // namespace
