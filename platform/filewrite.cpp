@@ -20,7 +20,8 @@ BOOL WriteWholeFile(const char* path, const void* data, std::size_t size) {
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty())
         return FALSE;
-    std::string pattern = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+    std::string pattern =
+        (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

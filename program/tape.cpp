@@ -98,8 +98,9 @@ std::string HypWord(int code) {
 }
 
 const ProgramCommand* ActionEntry(LineAction action, int arg = 0) {
-    return FindEntry(
-        [=](const ProgramCommand& c) { return c.action == action && c.arg == arg && c.count == 0; });
+    return FindEntry([=](const ProgramCommand& c) {
+        return c.action == action && c.arg == arg && c.count == 0;
+    });
 }
 
 std::string ActionWord(LineAction action, int arg = 0) {
@@ -113,7 +114,8 @@ std::string ComplexWord(int code) {
     if (!entry || key.empty())
         return {};
     std::string line = std::string(entry->mnemonic) + " " + key;
-    if (!ReadsAs(line, entry) || ComplexEndingCode(line.data(), static_cast<int>(line.size())) != code)
+    if (!ReadsAs(line, entry) ||
+        ComplexEndingCode(line.data(), static_cast<int>(line.size())) != code)
         return {};
     return line;
 }
@@ -149,8 +151,8 @@ Modes ModesOf(const CalcState& s) {
 
 // What stands between the steps: the number being typed, and the modes.
 struct Pending {
-    std::string number; // the number being typed, as its line; empty for none
-    bool zero = false;  // an entry that was wiped: "0", unless a number follows
+    std::string number;      // the number being typed, as its line; empty for none
+    bool zero = false;       // an entry that was wiped: "0", unless a number follows
     long long replaces = -1; // the step whose ENTER (or last x) the number replaces
     Modes modes;
 };
@@ -163,7 +165,7 @@ struct Group {
     bool omittable = false;
     std::vector<std::string> alt;
     long long replaces = -1; // the earlier step whose alternative lines stand (its number)
-    Pending after;     // what stands after the step
+    Pending after;           // what stands after the step
 };
 
 // The record as a step found it.
@@ -187,8 +189,8 @@ Snapshot Take() {
 // to OK or Cancel (a dialog's transaction is one step; the messages may also
 // come one by one).
 struct Transaction {
-    UINT message = 0;         // WM_USER+4, +6, +7; 0 for none open
-    Real startX = 0;          // x and last x before the start
+    UINT message = 0; // WM_USER+4, +6, +7; 0 for none open
+    Real startX = 0;  // x and last x before the start
     Real startLastX = 0;
     std::vector<int> choices; // in order (probability: those that gave a result)
     bool seeded = false;
@@ -228,8 +230,8 @@ struct Tape {
     std::vector<std::string> kept; // the lines of the steps before them
     long long dropped = 0;         // how many steps went into kept
     Pending keptAfter;             // what stands after them
-    std::vector<Group> redo;   // the undone steps, the last undone last
-    bool open = false;         // a step's lines that no step watcher took yet
+    std::vector<Group> redo;       // the undone steps, the last undone last
+    bool open = false;             // a step's lines that no step watcher took yet
     Group current;
     Pending now;
     unsigned generation = 1;
@@ -296,17 +298,32 @@ std::string TypedLine(const char* display) {
     return s;
 }
 
+Real ValueOf(const std::string& line, Word base) {
+    Word status[kStatusWords] = {};
+    status[S_BASE] = base;
+    char display[kDisplaySize] = {};
+    std::strncpy(display, line.c_str(), kDisplaySize - 1);
+    return DisplayValue(display, status);
+}
+
 // A value as a number line that reads back as exactly that value, in the
-// base: decimal in 21 digits, the other bases as their integer digits.
+// base: decimal with the fewest digits that do (21 always do), the other
+// bases as their integer digits. Empty for what no number line gives.
 std::string ValueLine(Real v, Word base) {
     char text[kDisplaySize];
-    if (base == ID_HEX || base == ID_OCTAL || base == ID_BINARY)
+    if (base == ID_HEX || base == ID_OCTAL || base == ID_BINARY) {
         FormatDisplayText(text, sizeof text, v, base, ID_ALL, 0);
-    else
-        FormatReal(text, sizeof text, "%.21LG", v);
-    if (IsDisplayMessage(text, sizeof text))
+        return IsDisplayMessage(text, sizeof text) ? std::string() : TypedLine(text);
+    }
+    if (!std::isfinite(v))
         return {};
-    return TypedLine(text);
+    for (int digits = 17; digits <= 21; ++digits) {
+        FormatRealPrecision(text, sizeof text, "%.*LG", digits, v);
+        std::string line = TypedLine(text);
+        if (digits == 21 || SameReal(ValueOf(line, base), v))
+            return line;
+    }
+    return {};
 }
 
 // x as the display line shows x in the modes m.
@@ -314,14 +331,6 @@ std::string Formatted(Real v, const Modes& m) {
     char text[kDisplaySize];
     FormatDisplayText(text, sizeof text, v, m.base, m.display, m.digits);
     return text;
-}
-
-Real ValueOf(const std::string& line, Word base) {
-    Word status[kStatusWords] = {};
-    status[S_BASE] = base;
-    char display[kDisplaySize] = {};
-    std::strncpy(display, line.c_str(), kDisplaySize - 1);
-    return DisplayValue(display, status);
 }
 
 // The display line shows an error's message in place of the value v.
@@ -407,9 +416,10 @@ void Sync(std::vector<std::string>& out, Modes& m, const Modes& want) {
         Emit(out, m, ActionWord(LineAction::Angle, want.angle));
     for (int k = 0; k < 4; ++k)
         if (want.flags[k] != m.flags[k])
-            Emit(out, m,
-                 WithOperand(ActionWord(want.flags[k] ? LineAction::SetFlag : LineAction::ClearFlag),
-                             std::to_string(k)));
+            Emit(
+                out, m,
+                WithOperand(ActionWord(want.flags[k] ? LineAction::SetFlag : LineAction::ClearFlag),
+                            std::to_string(k)));
 }
 
 // The pending number's lines. A number that the display mode would show
@@ -573,8 +583,8 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
             std::string shown = line.empty() ? "view" : "view" + line.substr(3);
             Comment(s.own, shown);
         } else if (line.empty() || ShowsError(after.display, after.stack[0], ModesOf(State))) {
-            Comment(s.own, (line.empty() ? std::string("register") : line) + ": " +
-                               Shown(after.display));
+            Comment(s.own,
+                    (line.empty() ? std::string("register") : line) + ": " + Shown(after.display));
         } else {
             Emit(s.own, m, line);
         }
@@ -663,7 +673,7 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
             s.rounded = Rounds(before);
             return s;
         case IDC_KEY_SUBTRACT:
-            Comment(s.own, "memory");
+            Comment(s.own, n.variables == IDOK ? "variables" : "memory");
             return s;
         default:
             break;
@@ -744,7 +754,8 @@ void KeepOldestStep() {
 // Whether a paste took a number: x is the pasted value and the display
 // line shows it (an empty clipboard leaves " 0" and x as it was).
 bool PasteTook(const Snapshot& after) {
-    return after.status[S_NEWNUM] == 1 && Formatted(after.stack[0], ModesOf(State)) == after.display;
+    return after.status[S_NEWNUM] == 1 &&
+           Formatted(after.stack[0], ModesOf(State)) == after.display;
 }
 
 void Record(int code) {

@@ -5,9 +5,9 @@
 
 #include "calc/entry.h"
 #include "calc/steps.h"
+#include "platform/winhelp.h"
 #include "program/program.h"
 #include "program/tape.h"
-#include "platform/winhelp.h"
 #include "tools/drive/driver.h"
 
 #include <sys/resource.h>
@@ -61,8 +61,7 @@ class Tape : public CalcFixture {
 
     // x as every operation reads it: the number being typed, or the x register.
     static Real X() {
-        bool typing = State.Status[S_NEWNUM] == 0 &&
-                      std::strchr(State.Display, '_') != nullptr;
+        bool typing = State.Status[S_NEWNUM] == 0 && std::strchr(State.Display, '_') != nullptr;
         return typing ? DisplayValue(State.Display, State.Status) : State.Stack[0];
     }
 
@@ -113,60 +112,60 @@ class Tape : public CalcFixture {
 // (several commands where a step takes several: a dialog, a prefix and its
 // key).
 const char* const kSession[] = {
-    "type 12.5",                                        // a number
-    "click enter",                                      // enter
-    "type 1.5\nclick E\ntype 3\nclick sign",            // an exponent and its sign
-    "click /",                                          // arithmetic
-    "click sqrt",                                       // a function
-    "click ctrl\nclick sqrt",                           // ctrl layer: x^2
-    "click ctrl\nclick ln",                             // log
-    "type 7\nclick sign",                               // a negative number
-    "click ctrl\nclick y^x",                            // %
-    "click ctrl\nclick reg\nclick sin",                 // hyp: sinh
-    "click ctrl\nclick rcl",                            // Pi
-    "click inv",                                        //
-    "click ctrl\nclick sin",                            // asin
-    "type 2\nclick sqrt",                               // more digits than the display
-    "click enter\ntype 3\nclick +",                     // ... read by enter
-    "click sto\nclick sqrt",                            // sto a
-    "type 3\nclick rcl\nclick +\nclick sqrt",          // rcl+ a
-    "click sto\nclick +\nclick e^x",                    // sto+ b
-    "click rcl\nclick x\nclick sqrt",                   // rclx a
-    "type 3\nclick sto\nclick point",                   // sto i`
-    "click sto\nclick r/s",                             // sto (i): register c
-    "click rcl\nclick ln",                              // rcl c
-    "type 3\nclick ctrl\nclick sto\nclick +",          // cmplx +
-    "click ctrl\nclick sto\nclick sin",                 // cmplx sin
-    "click ctrl\nclick E\nclick fix\nselect digits 3\nclick ok", // fix 4
-    "type 2.718281828\nclick x",                        // a number longer than fix shows
-    "click ctrl\nclick E\nclick sci\nselect digits 2\nclick ok", // sci 3
-    "click ctrl\nclick E\nclick all\nclick ok",         // all
-    "type 255",                                         //
-    "click ctrl\nclick /\nclick hex\nclick ok",         // hex
-    "click sum\nclick key1\nclick enter\nclick +",      // F1 + F1 in hexadecimal
-    "click ctrl\nclick /\nclick oct\nclick ok",         // oct
-    "click ctrl\nclick /\nclick dec\nclick ok",         // dec
-    "click ctrl\nclick sign\nclick rad\nclick ok",      // rad
-    "type 1\nclick sin",                                // sin in radians
-    "click ctrl\nclick sign\nclick deg\nclick ok",      // deg
-    "type 30\nclick ctrl\nclick key7\nclick centtoin\nclick ok", // a conversion
+    "type 12.5",                                                  // a number
+    "click enter",                                                // enter
+    "type 1.5\nclick E\ntype 3\nclick sign",                      // an exponent and its sign
+    "click /",                                                    // arithmetic
+    "click sqrt",                                                 // a function
+    "click ctrl\nclick sqrt",                                     // ctrl layer: x^2
+    "click ctrl\nclick ln",                                       // log
+    "type 7\nclick sign",                                         // a negative number
+    "click ctrl\nclick y^x",                                      // %
+    "click ctrl\nclick reg\nclick sin",                           // hyp: sinh
+    "click ctrl\nclick rcl",                                      // Pi
+    "click inv",                                                  //
+    "click ctrl\nclick sin",                                      // asin
+    "type 2\nclick sqrt",                                         // more digits than the display
+    "click enter\ntype 3\nclick +",                               // ... read by enter
+    "click sto\nclick sqrt",                                      // sto a
+    "type 3\nclick rcl\nclick +\nclick sqrt",                     // rcl+ a
+    "click sto\nclick +\nclick e^x",                              // sto+ b
+    "click rcl\nclick x\nclick sqrt",                             // rclx a
+    "type 3\nclick sto\nclick point",                             // sto i`
+    "click sto\nclick r/s",                                       // sto (i): register c
+    "click rcl\nclick ln",                                        // rcl c
+    "type 3\nclick ctrl\nclick sto\nclick +",                     // cmplx +
+    "click ctrl\nclick sto\nclick sin",                           // cmplx sin
+    "click ctrl\nclick E\nclick fix\nselect digits 3\nclick ok",  // fix 4
+    "type 2.718281828\nclick x",                                  // a number longer than fix shows
+    "click ctrl\nclick E\nclick sci\nselect digits 2\nclick ok",  // sci 3
+    "click ctrl\nclick E\nclick all\nclick ok",                   // all
+    "type 255",                                                   //
+    "click ctrl\nclick /\nclick hex\nclick ok",                   // hex
+    "click sum\nclick key1\nclick enter\nclick +",                // F1 + F1 in hexadecimal
+    "click ctrl\nclick /\nclick oct\nclick ok",                   // oct
+    "click ctrl\nclick /\nclick dec\nclick ok",                   // dec
+    "click ctrl\nclick sign\nclick rad\nclick ok",                // rad
+    "type 1\nclick sin",                                          // sin in radians
+    "click ctrl\nclick sign\nclick deg\nclick ok",                // deg
+    "type 30\nclick ctrl\nclick key7\nclick centtoin\nclick ok",  // a conversion
     "type 2.5\nclick ctrl\nclick key7\nclick dectohms\nclick ok", // the time conversion
-    "click ctrl\nclick E\nclick all\nclick ok",         //
+    "click ctrl\nclick E\nclick all\nclick ok",                   //
     "type 7.75\nclick sign\nclick ctrl\nclick xuy\nclick ip\nclick ok", // parts
-    "click ctrl\nclick xuy\nclick abs\nclick ok",       //
-    "type 5\nclick ctrl\nclick key3\nclick x!\nclick ok", // probability
-    "type 42\nclick ctrl\nclick key3\nclick seed\nclick ok", // seed
-    "click ctrl\nclick key3\nclick random\nclick ok",   // random
-    "type 2\nclick enter\ntype 1\nclick sum",           // statistics: (1, 2)
-    "type 6\nclick enter\ntype 3\nclick sum",           // (3, 6)
-    "click ctrl\nclick key2\nclick xmean\nclick ok",    // x mean
-    "click ctrl\nclick key6\nclick flag1\nclick ok",    // sf 1
-    "clipboard 42.5\nclick paste",                      // paste
-    "click copy",                                       // copy
-    "menu about\nclick ok",                            // about
-    "click ctrl\nclick +\nclick sqrt",                  // view a
-    "click ctrl\nclick -\nclick system\nclick ok\nclick ok", // memory
-    "type 9\nclick enter\ntype 4\nclick -",             //
+    "click ctrl\nclick xuy\nclick abs\nclick ok",                       //
+    "type 5\nclick ctrl\nclick key3\nclick x!\nclick ok",               // probability
+    "type 42\nclick ctrl\nclick key3\nclick seed\nclick ok",            // seed
+    "click ctrl\nclick key3\nclick random\nclick ok",                   // random
+    "type 2\nclick enter\ntype 1\nclick sum",                           // statistics: (1, 2)
+    "type 6\nclick enter\ntype 3\nclick sum",                           // (3, 6)
+    "click ctrl\nclick key2\nclick xmean\nclick ok",                    // x mean
+    "click ctrl\nclick key6\nclick flag1\nclick ok",                    // sf 1
+    "clipboard 42.5\nclick paste",                                      // paste
+    "click copy",                                                       // copy
+    "menu about\nclick ok",                                             // about
+    "click ctrl\nclick +\nclick sqrt",                                  // view a
+    "click ctrl\nclick -\nclick system\nclick ok\nclick ok",            // memory
+    "type 9\nclick enter\ntype 4\nclick -",                             //
 };
 
 // Every step of the session, from the start up to it, saved and run from a
@@ -214,32 +213,41 @@ struct WordRow {
 const WordRow kWordRows[] = {
     {"a_number_as_typed", "type 12.5", {"12.5"}},
     {"point_first", "click point\ntype 5\nclick sqrt", {"0.5", "sqrt"}},
-    {"exponent_and_its_sign", "type 1.5\nclick E\ntype 3\nclick sign\nclick inv",
+    {"exponent_and_its_sign",
+     "type 1.5\nclick E\ntype 3\nclick sign\nclick inv",
      {"1.5E-3", "inv"}},
     {"negative_number", "type 7\nclick sign\nclick inv", {"-7", "inv"}},
     {"sign_of_a_result", "type 7\nclick inv\nclick sign", {"7", "inv", "sign"}},
     {"backspace_edits", "type 123\nclick <<\ntype 4\nclick sqrt", {"124", "sqrt"}},
     {"enter_before_a_number_goes", "type 2\nclick enter\ntype 3\nclick x", {"2", "3", "x"}},
     {"enter_before_an_operation_stays", "type 2\nclick enter\nclick x", {"2", "enter", "x"}},
-    {"enter_that_read_the_display", "type 2\nclick sqrt\nclick enter\ntype 1\nclick +",
+    {"enter_that_read_the_display",
+     "type 2\nclick sqrt\nclick enter\ntype 1\nclick +",
      {"2", "sqrt", "enter", "reg", "1", "+"}},
-    {"lastx_before_a_number_goes", "type 4\nclick sqrt\nclick ctrl\nclick enter\ntype 1\nclick +",
+    {"lastx_before_a_number_goes",
+     "type 4\nclick sqrt\nclick ctrl\nclick enter\ntype 1\nclick +",
      {"4", "sqrt", "1", "+"}},
-    {"lastx_stays", "type 4\nclick sqrt\nclick ctrl\nclick enter\nclick +",
+    {"lastx_stays",
+     "type 4\nclick sqrt\nclick ctrl\nclick enter\nclick +",
      {"4", "sqrt", "lastx", "+"}},
-    {"keys", "type 2\nclick e^x\nclick ln\nclick y^x\nclick xuy\nclick reg\nclick cos\nclick tan",
+    {"keys",
+     "type 2\nclick e^x\nclick ln\nclick y^x\nclick xuy\nclick reg\nclick cos\nclick tan",
      {"2", "e^x", "ln", "y^x", "xuy", "reg", "cos", "tan"}},
     {"ctrl_layer",
      "type 2\nclick ctrl\nclick e^x\nclick ctrl\nclick inv\nclick ctrl\nclick cos\nclick ctrl\n"
      "click tan\nclick ctrl\nclick sum",
      {"2", "10^x", "%chg", "acos", "atan", "sum-"}},
-    {"hyp", "type 1\nclick ctrl\nclick reg\nclick cos\nclick ctrl\nclick reg\nclick tan",
+    {"hyp",
+     "type 1\nclick ctrl\nclick reg\nclick cos\nclick ctrl\nclick reg\nclick tan",
      {"1", "cosh", "tanh"}},
-    {"hyp_waits_over_other_keys", "type 1\nclick ctrl\nclick reg\nclick sqrt\nclick sin",
+    {"hyp_waits_over_other_keys",
+     "type 1\nclick ctrl\nclick reg\nclick sqrt\nclick sin",
      {"1", "sqrt", "sinh"}},
-    {"hyp_asin_has_no_line", "type 1\nclick ctrl\nclick reg\nclick ctrl\nclick sin",
+    {"hyp_asin_has_no_line",
+     "type 1\nclick ctrl\nclick reg\nclick ctrl\nclick sin",
      {"1", "rem hyp asin"}},
-    {"cmplx", "type 1\nclick ctrl\nclick sto\nclick x\nclick ctrl\nclick sto\nclick sign",
+    {"cmplx",
+     "type 1\nclick ctrl\nclick sto\nclick x\nclick ctrl\nclick sto\nclick sign",
      {"1", "cmplx x", "cmplx sign"}},
     {"store_operators",
      "type 2\nclick sto\nclick -\nclick sqrt\nclick sto\nclick /\nclick e^x\nclick rcl\nclick x\n"
@@ -249,11 +257,14 @@ const WordRow kWordRows[] = {
      "type 2\nclick sto\nclick key0\nclick rcl\nclick point\nclick sto\nclick x",
      {"2", "sto z", "rcl i`"}},
     {"cancelled_store_writes_nothing", "type 2\nclick sto\nclick <<\nclick sqrt", {"2", "sqrt"}},
-    {"number_after_a_cancelled_store", "type 2\nclick sto\nclick <<\ntype 5\nclick sqrt",
+    {"number_after_a_cancelled_store",
+     "type 2\nclick sto\nclick <<\ntype 5\nclick sqrt",
      {"25", "sqrt"}},
-    {"invalid_index_is_a_comment", "type 2\nclick sto\nclick r/s",
+    {"invalid_index_is_a_comment",
+     "type 2\nclick sto\nclick r/s",
      {"2", "rem sto (i): INVALID (i)"}},
-    {"clear_x_while_typing", "type 2\nclick enter\ntype 5\nclick C\ntype 3\nclick +",
+    {"clear_x_while_typing",
+     "type 2\nclick enter\ntype 5\nclick C\ntype 3\nclick +",
      {"2", "0", "3", "+"}},
     {"clear_x_after_a_result", "type 2\nclick sqrt\nclick C", {"2", "sqrt", "rem clear x"}},
     {"display_modes",
@@ -274,7 +285,8 @@ const WordRow kWordRows[] = {
     {"conversion_kept_by_ok",
      "type 10\nclick ctrl\nclick key7\nclick kilotolb\nclick gmtooz\nclick ok",
      {"10", "gmtooz"}},
-    {"conversion_cancelled", "type 10\nclick ctrl\nclick key7\nclick kilotolb\nclick cancel",
+    {"conversion_cancelled",
+     "type 10\nclick ctrl\nclick key7\nclick kilotolb\nclick cancel",
      {"10"}},
     {"time_conversions_go_on",
      "type 2.5\nclick ctrl\nclick key7\nclick metertoft\nclick dectohms\nclick hmstodec\nclick ok",
@@ -285,8 +297,10 @@ const WordRow kWordRows[] = {
      "type 5\nclick enter\ntype 2\nclick ctrl\nclick key3\nclick pn,r\nclick cn,r\nclick ok",
      {"5", "2", "cn,r"}},
     {"probability_failure_is_not_kept",
-     "type 2.5\nclick ctrl\nclick key3\nclick x!\nclick ok", {"2.5"}},
-    {"seed_then_another_choice", "type 7\nclick ctrl\nclick key3\nclick seed\nclick random\nclick ok",
+     "type 2.5\nclick ctrl\nclick key3\nclick x!\nclick ok",
+     {"2.5"}},
+    {"seed_then_another_choice",
+     "type 7\nclick ctrl\nclick key3\nclick seed\nclick random\nclick ok",
      {"7", "seed", "random"}},
     {"statistics_by_name",
      "type 1\nclick sum\ntype 3\nclick sum\nclick ctrl\nclick key2\nclick xsum\nclick ymean\n"
@@ -296,9 +310,11 @@ const WordRow kWordRows[] = {
      "click ctrl\nclick key6\nclick flag2\nclick flag0\nclick ok\nclick ctrl\nclick key6\n"
      "click flag2\nclick ok",
      {"sf 0", "sf 2", "cf 2"}},
-    {"paste_replaces_the_number", "type 9\nclipboard 2.5E3\nclick paste\nclick sqrt",
+    {"paste_replaces_the_number",
+     "type 9\nclipboard 2.5E3\nclick paste\nclick sqrt",
      {"2500", "sqrt"}},
-    {"paste_in_hexadecimal", "click ctrl\nclick /\nclick hex\nclick ok\nclipboard ff\nclick paste",
+    {"paste_in_hexadecimal",
+     "click ctrl\nclick /\nclick hex\nclick ok\nclipboard ff\nclick paste",
      {"hex", "0FF"}},
     {"steps_without_lines",
      "type 2\nclick copy\ntype 5\nclick help\nclick ctrl\nclick +\nclick sqrt\nclick ctrl\n"
@@ -324,13 +340,13 @@ TEST_F(Tape, ItsLinesAreReadAsTheyAreMeant) {
         int arg;
     };
     const Row rows[] = {
-        {"sto+ a", LineAction::Store, 0},       {"rclx b", LineAction::Recall, 0},
-        {"sto (i)", LineAction::Store, 0},      {"rcl i`", LineAction::Recall, 0},
-        {"cmplx sin", LineAction::Complex, 0},  {"deg", LineAction::Angle, ID_DEGREES},
-        {"rad", LineAction::Angle, ID_RADIANS}, {"grad", LineAction::Angle, ID_GRADS},
+        {"sto+ a", LineAction::Store, 0},        {"rclx b", LineAction::Recall, 0},
+        {"sto (i)", LineAction::Store, 0},       {"rcl i`", LineAction::Recall, 0},
+        {"cmplx sin", LineAction::Complex, 0},   {"deg", LineAction::Angle, ID_DEGREES},
+        {"rad", LineAction::Angle, ID_RADIANS},  {"grad", LineAction::Angle, ID_GRADS},
         {"all", LineAction::DisplayAll, ID_ALL}, {"fix 12", LineAction::DisplayMode, ID_FIXED},
-        {"rem x = 5", LineAction::Comment, 0},  {kTapeTitle, LineAction::Comment, 0},
-        {"0FF", LineAction::Number, 0},         {"-0.5", LineAction::Number, 0},
+        {"rem x = 5", LineAction::Comment, 0},   {kTapeTitle, LineAction::Comment, 0},
+        {"0FF", LineAction::Number, 0},          {"-0.5", LineAction::Number, 0},
     };
     for (const Row& r : rows) {
         const ProgramCommand* c = MatchProgramLine(r.line, static_cast<int>(std::strlen(r.line)));
