@@ -20,7 +20,8 @@
 // - sto, rcl, the cmplx prefix and copy make x the value the display line
 //   shows (a shown result has more digits than the display line); the
 //   program lines "sto" and "rcl" do not. Where the two differ, the tape
-//   writes "enter" and "reg", which make x that value (t then holds it too).
+//   writes "rnd", which makes x that value (last x then holds it too); an
+//   ENTER that a number replaces becomes "enter" and "reg".
 // - The modes (display, base, angle) and the flags are compared after every
 //   step with those that the tape's lines leave, and the lines for the
 //   difference are written.
@@ -151,8 +152,11 @@ Modes ModesOf(const CalcState& s) {
 
 // What stands between the steps: the number being typed, and the modes.
 struct Pending {
-    std::string number;      // the number being typed, as its line; empty for none
-    bool zero = false;       // an entry that was wiped: "0", unless a number follows
+    std::string number; // the number being typed, as its line; empty for none
+    // What the display line shows in place of x (a wiped entry's 0, a viewed
+    // register): the line that gives an operation that value, written
+    // unless a number follows.
+    std::string shown;
     long long replaces = -1; // the step whose ENTER (or last x) the number replaces
     Modes modes;
 };
@@ -163,6 +167,7 @@ struct Group {
     // ENTER and last x: what the step writes when a number typed next
     // replaces the x it left.
     bool omittable = false;
+    bool signOnly = false; // a sign change of that x, which the number replaces too
     std::vector<std::string> alt;
     long long replaces = -1; // the earlier step whose alternative lines stand (its number)
     Pending after;           // what stands after the step
@@ -426,8 +431,8 @@ void Sync(std::vector<std::string>& out, Modes& m, const Modes& want) {
 // rounded is written in "all" display: the operation after it reads it
 // whole, as it read the number being typed.
 void Flush(std::vector<std::string>& out, Pending& p) {
-    if (p.zero) {
-        Emit(out, p.modes, "0");
+    if (!p.shown.empty()) {
+        Emit(out, p.modes, p.shown);
     } else if (!p.number.empty()) {
         Real v = ValueOf(p.number, p.modes.base);
         Word b = p.modes.base;
@@ -438,13 +443,21 @@ void Flush(std::vector<std::string>& out, Pending& p) {
         Emit(out, p.modes, p.number);
     }
     p.number.clear();
-    p.zero = false;
+    p.shown.clear();
 }
 
-// The two lines that make x the value of the display line.
+// The two lines that make x the value of the display line where a number
+// line comes next: its lift pushes out the t that they change.
 void RoundX(std::vector<std::string>& out, Modes& m) {
     Emit(out, m, KeyWord(IDC_KEY_ENTER));
     Emit(out, m, KeyWord(IDC_KEY_REG));
+}
+
+// The line that makes x the value of the display line and leaves the stack
+// alone: the rounding part, which reads x from the display line as the keys
+// do (last x then holds that value too).
+void ShownX(std::vector<std::string>& out, Modes& m) {
+    Emit(out, m, ActionWord(LineAction::Parts, ID_ROUND));
 }
 
 // The register's line: "sto a", "rcl+ b", "sto i`", "rcl (i)".
@@ -481,7 +494,9 @@ struct StepLines {
     bool replacesNumber = false;  // its line stands in place of the number being typed
     bool startsNumber = false;    // it begins a number (its own line is that number)
     bool omittable = false;       // ENTER or last x
+    bool signOnly = false;        // the sign of the x that they left
     bool rounded = false;         // ... which made x the display line's value
+    std::string shows;            // the line of what the display line now shows in place of x
 };
 
 // The lines of the conversion, parts and probability transactions: only
@@ -503,7 +518,7 @@ void TransactionLines(const Transaction& tx, const Snapshot& after, Modes& m, St
         if (ok && !tx.choices.empty())
             Emit(out.own, m, ActionWord(LineAction::Probability, tx.choices.back()));
         else if (x && !tx.seeded)
-            RoundX(out.own, m);
+            ShownX(out.own, m);
         return;
     }
     // Conversions: each starts again from the x the transaction started from,
@@ -519,7 +534,7 @@ void TransactionLines(const Transaction& tx, const Snapshot& after, Modes& m, St
     for (int id : kept)
         Emit(out.own, m, ActionWord(LineAction::Convert, id));
     if (kept.empty() && x)
-        RoundX(out.own, m);
+        ShownX(out.own, m);
 }
 
 // The statistic whose text is the value the dialog chose.
@@ -579,9 +594,12 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
         bool view = st[S_VIEW] == 1;
         std::string line = RegisterLine(st, n.regIndex);
         if (view) {
-            // A view line stops a program: the step is a comment.
+            // A view line stops a program: the step is a comment. The display
+            // line shows the register, which the next operation takes as x.
             std::string shown = line.empty() ? "view" : "view" + line.substr(3);
             Comment(s.own, shown);
+            if (!line.empty() && !ShowsError(after.display, after.stack[0], ModesOf(State)))
+                s.shows = line;
         } else if (line.empty() || ShowsError(after.display, after.stack[0], ModesOf(State))) {
             Comment(s.own,
                     (line.empty() ? std::string("register") : line) + ": " + Shown(after.display));
@@ -595,7 +613,7 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
     case CMD_COPY:
         Comment(s.own, "copy");
         if (Rounds(before))
-            RoundX(s.own, m);
+            ShownX(s.own, m);
         return s;
     case CMD_PASTE:
         if (after.status[S_NEWNUM] == 1 && !SameReal(before.stack[0], after.stack[0])) {
@@ -637,20 +655,24 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
         case IDC_KEY_STO:
         case IDC_KEY_RCL:
             if (Rounds(before))
-                RoundX(s.own, m);
+                ShownX(s.own, m);
             return s;
         case IDC_KEY_C:
             if (typedBefore) {
                 Emit(s.own, m, "0"); // the number being typed became 0
                 s.replacesNumber = true;
             } else {
+                // x becomes 0 where it stands: on the tape a 0 lifts the stack.
                 Comment(s.own, "clear x");
+                Emit(s.own, m, "0");
             }
             return s;
         case IDC_KEY_SIGN:
             if (typedBefore || typedAfter)
                 return s; // the sign of the number being typed
-            break;
+            Emit(s.own, m, KeyWord(key));
+            s.signOnly = before.status[S_NEWNUM] == 1 && before.status[S_NOLIFT] == 1;
+            return s;
         case IDC_KEY_BACKSPACE:
         case IDC_KEY_E:
             return s; // entry
@@ -665,7 +687,7 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
         switch (key) {
         case IDC_KEY_STO: // the cmplx prefix
             if (Rounds(before))
-                RoundX(s.own, m);
+                ShownX(s.own, m);
             return s;
         case IDC_KEY_ENTER:
             Emit(s.own, m, CtrlWord(key));
@@ -719,6 +741,8 @@ long long ReplacedStep() {
         return -1;
     for (long long i = static_cast<long long>(g_tape.groups.size()) - 1; i >= 0; --i) {
         const Group& g = g_tape.groups[static_cast<std::size_t>(i)];
+        if (g.signOnly)
+            continue;
         if (g.omittable)
             return g_tape.dropped + i;
         if (HasProgramLines(g.lines))
@@ -782,24 +806,26 @@ void Record(int code) {
         replaces = p.replaces;
         p.replaces = -1;
     };
+    const bool shownPending = !p.shown.empty();
     if (shape.replacesNumber) {
         // C while a number is typed, a paste: the line stands in place of the
-        // number (or the wiped entry), and replaces what it replaced.
-        if (!typedBefore && !p.zero)
+        // number (or of what the display line showed), and replaces what it
+        // replaced.
+        if (!typedBefore && !shownPending)
             p.replaces = shape.startsNumber && noLift ? ReplacedStep() : -1;
         p.number.clear();
-        p.zero = false;
+        p.shown.clear();
         takeReplaces();
     } else if (wipes) {
         // The entry is wiped: its lift stays, its digits go.
         p.number.clear();
-        p.zero = true;
+        p.shown = "0";
     } else if (!typedBefore && typedAfter) {
-        // A number begins; a wiped entry before it is gone with it.
+        // A number begins; what the display line showed goes with it.
         p.number.clear();
-        p.zero = false;
+        p.shown.clear();
         p.replaces = noLift ? ReplacedStep() : -1;
-    } else if ((typedBefore && !typedAfter) || (p.zero && HasProgramLines(shape.own))) {
+    } else if ((typedBefore && !typedAfter) || (shownPending && HasProgramLines(shape.own))) {
         takeReplaces();
         Flush(lines, p);
     }
@@ -810,6 +836,10 @@ void Record(int code) {
         lines.push_back(l);
     if (typedAfter)
         p.number = TypedLine(after.display);
+    if (!s.shows.empty())
+        p.shown = s.shows;
+    else if (!p.shown.empty() && Formatted(after.stack[0], ModesOf(State)) == after.display)
+        p.shown.clear(); // the display line shows x again
 
     std::vector<std::string> sync;
     Sync(sync, p.modes, ModesOf(State));
@@ -826,7 +856,7 @@ void Record(int code) {
 
     t.now = p;
     Changed();
-    if (lines.empty() && replaces < 0 && !s.omittable)
+    if (lines.empty() && replaces < 0 && !s.omittable && !s.signOnly)
         return;
     if (!t.open) {
         t.current = Group{};
@@ -843,6 +873,13 @@ void Record(int code) {
             Modes same = p.modes;
             RoundX(t.current.alt, same);
         }
+        for (const std::string& l : sync)
+            t.current.alt.push_back(l);
+    }
+    if (s.signOnly) {
+        t.current.omittable = true;
+        t.current.signOnly = true;
+        t.current.alt = flushed;
         for (const std::string& l : sync)
             t.current.alt.push_back(l);
     }
@@ -981,6 +1018,17 @@ std::string Render() {
         mark(t.current.replaces);
     if (!t.now.number.empty())
         mark(t.now.replaces);
+    // The sign changes after a replaced ENTER go with it.
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (!replaced[i] || t.groups[i].signOnly)
+            continue;
+        for (std::size_t j = i + 1; j < replaced.size(); ++j) {
+            if (t.groups[j].signOnly)
+                replaced[j] = true;
+            else if (HasProgramLines(t.groups[j].lines))
+                break;
+        }
+    }
     add(t.header);
     add(t.kept);
     for (std::size_t i = 0; i < t.groups.size(); ++i)
@@ -989,7 +1037,7 @@ std::string Render() {
         add(t.current.lines);
     // The number being typed, as if its entry ended now.
     Pending p = t.now;
-    if (p.zero || !p.number.empty()) {
+    if (!p.shown.empty() || !p.number.empty()) {
         Modes want = p.modes;
         std::vector<std::string> lines;
         Flush(lines, p);
@@ -1039,14 +1087,14 @@ void ClearTape() {
     t.open = false;
     t.current = Group{};
     std::string number = t.now.number;
-    bool zero = t.now.zero;
+    std::string shown = t.now.shown;
     t.header.clear();
     Modes m;
     WriteStart(t.header, m);
     t.start = Pending{};
     t.start.modes = m;
     t.start.number = number;
-    t.start.zero = zero;
+    t.start.shown = shown;
     t.now = t.start;
     t.started = true;
     Changed();

@@ -4,6 +4,8 @@
 #include "calc_fixture.h"
 
 #include "calc/entry.h"
+#include "calc/format_text.h"
+#include "calc/messages.h"
 #include "calc/steps.h"
 #include "platform/winhelp.h"
 #include "program/program.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 extern const HelpBook VexiloHelp;
@@ -59,10 +62,19 @@ class Tape : public CalcFixture {
         EXPECT_EQ(driver.Errors(), 0) << script;
     }
 
-    // x as every operation reads it: the number being typed, or the x register.
+    // x as the next operation reads it: the number being typed, or x with
+    // all its digits where the display line shows x (after backspace it
+    // shows 0 and x is that 0).
     static Real X() {
         bool typing = State.Status[S_NEWNUM] == 0 && std::strchr(State.Display, '_') != nullptr;
-        return typing ? DisplayValue(State.Display, State.Status) : State.Stack[0];
+        if (typing)
+            return DisplayValue(State.Display, State.Status);
+        char shown[kDisplaySize];
+        FormatDisplayText(shown, sizeof shown, State.Stack[0], State.Status[S_BASE],
+                          State.Status[S_DISPMODE], State.Status[S_DIGITS]);
+        bool showsX =
+            std::strcmp(shown, State.Display) == 0 || IsDisplayMessage(State.Display, kDisplaySize);
+        return showsX ? State.Stack[0] : DisplayValue(State.Display, State.Status);
     }
 
     // The lines of the tape after its start, without the result comments.
@@ -227,6 +239,9 @@ const WordRow kWordRows[] = {
     {"lastx_before_a_number_goes",
      "type 4\nclick sqrt\nclick ctrl\nclick enter\ntype 1\nclick +",
      {"4", "sqrt", "1", "+"}},
+    {"a_sign_change_of_the_replaced_x_goes_too",
+     "type 2\nclick enter\nclick sign\ntype 3\nclick x",
+     {"2", "3", "x"}},
     {"lastx_stays",
      "type 4\nclick sqrt\nclick ctrl\nclick enter\nclick +",
      {"4", "sqrt", "lastx", "+"}},
@@ -266,7 +281,7 @@ const WordRow kWordRows[] = {
     {"clear_x_while_typing",
      "type 2\nclick enter\ntype 5\nclick C\ntype 3\nclick +",
      {"2", "0", "3", "+"}},
-    {"clear_x_after_a_result", "type 2\nclick sqrt\nclick C", {"2", "sqrt", "rem clear x"}},
+    {"clear_x_after_a_result", "type 2\nclick sqrt\nclick C", {"2", "sqrt", "rem clear x", "0"}},
     {"display_modes",
      "click ctrl\nclick E\nclick fix\nselect digits 3\nclick ok\n"
      "click ctrl\nclick E\nclick sci\nclick ok\nclick ctrl\nclick E\nclick all\nclick ok",
@@ -316,10 +331,16 @@ const WordRow kWordRows[] = {
     {"paste_in_hexadecimal",
      "click ctrl\nclick /\nclick hex\nclick ok\nclipboard ff\nclick paste",
      {"hex", "0FF"}},
+    {"view_then_an_operation_takes_the_register",
+     "type 5\nclick sto\nclick sqrt\ntype 2\nclick ctrl\nclick +\nclick sqrt\nclick inv",
+     {"5", "sto a", "2", "rem view a", "rcl a", "inv"}},
+    {"view_then_a_number",
+     "type 5\nclick sto\nclick sqrt\nclick ctrl\nclick +\nclick sqrt\ntype 3",
+     {"5", "sto a", "rem view a", "3"}},
     {"steps_without_lines",
      "type 2\nclick copy\ntype 5\nclick help\nclick ctrl\nclick +\nclick sqrt\nclick ctrl\n"
      "click <<\nclick clear-summation\nclick ok",
-     {"rem copy", "rem help", "25", "rem view a", "rem clear sum"}},
+     {"rem copy", "rem help", "25", "rem view a", "rem clear sum", "rcl a"}},
 };
 
 TEST_F(Tape, TheWordOfEachKindOfStep) {
@@ -507,6 +528,68 @@ TEST(TapeHelp, ThePageNamesTheStepsWithoutALine) {
     for (const char* step : {"hyp asin", "clear x", "Clear dialog", "Memory dialog", "view",
                              "copy, help and About", "program run", "8192"})
         EXPECT_NE(html.find(step), std::string::npos) << step;
+}
+
+} // namespace
+
+namespace {
+
+// Random sessions of the keys whose tape reproduces x exactly (the number
+// keys, the stack, arithmetic, functions, registers, the ctrl layer).
+TEST_F(Tape, RandomSessionsRunAgainToTheSameX) {
+    const char* const keys[] = {
+        "type 1",
+        "type 2",
+        "type 7",
+        "click point",
+        "type 0",
+        "click E",
+        "click sign",
+        "click enter",
+        "click +",
+        "click -",
+        "click x",
+        "click /",
+        "click sqrt",
+        "click sin",
+        "click cos",
+        "click inv",
+        "click xuy",
+        "click reg",
+        "click e^x",
+        "click ln",
+        "click ctrl\nclick sqrt",
+        "click ctrl\nclick ln",
+        "click ctrl\nclick enter",
+        "click ctrl\nclick y^x",
+        "click ctrl\nclick tan",
+        "click sto\nclick sqrt",
+        "click rcl\nclick sqrt",
+        "click sto\nclick +\nclick e^x",
+        "click rcl\nclick x\nclick e^x",
+        "click rcl\nclick e^x",
+        "click ctrl\nclick reg\nclick sin",
+        "click ctrl\nclick sto\nclick +",
+    };
+    std::mt19937 rng(19);
+    for (int session = 0; session < 300; ++session) {
+        std::string script;
+        int steps = std::uniform_int_distribution<int>(1, 30)(rng);
+        for (int i = 0; i < steps; ++i) {
+            script += keys[rng() % std::size(keys)];
+            script += "\n";
+        }
+        Restart();
+        ClearTape();
+        Drive(script);
+        const Real x = X();
+        const std::string text = TapeText();
+        RunTapeAfresh();
+        EXPECT_TRUE(SameBits(X(), x)) << "session " << session << ": x " << Format(x)
+                                      << ", the tape's " << Format(X()) << "\n"
+                                      << script << "\n"
+                                      << text;
+    }
 }
 
 } // namespace
