@@ -254,7 +254,7 @@ struct Tape {
 
 Tape g_tape;
 
-void Changed() {
+void NewGeneration() {
     ++g_tape.generation;
 }
 
@@ -855,7 +855,7 @@ void Record(int code) {
         Comment(lines, "x = " + Shown(after.display));
 
     t.now = p;
-    Changed();
+    NewGeneration();
     if (lines.empty() && replaces < 0 && !s.omittable && !s.signOnly)
         return;
     if (!t.open) {
@@ -906,7 +906,7 @@ void TapeStepWatcher(HWND, StepKind kind) {
         t.redo.clear();
         while (t.groups.size() > kUndoableSteps)
             KeepOldestStep();
-        Changed();
+        NewGeneration();
         return;
     }
     case StepKind::Undone:
@@ -917,7 +917,7 @@ void TapeStepWatcher(HWND, StepKind kind) {
             t.groups.pop_back();
         }
         t.now = !t.groups.empty() ? t.groups.back().after : t.dropped > 0 ? t.keptAfter : t.start;
-        Changed();
+        NewGeneration();
         return;
     case StepKind::Redone:
         t.open = false;
@@ -927,7 +927,7 @@ void TapeStepWatcher(HWND, StepKind kind) {
             t.redo.pop_back();
             t.now = t.groups.back().after;
         }
-        Changed();
+        NewGeneration();
         return;
     case StepKind::Running:
         return;
@@ -1097,7 +1097,7 @@ void ClearTape() {
     t.start.shown = shown;
     t.now = t.start;
     t.started = true;
-    Changed();
+    NewGeneration();
 }
 
 bool SaveTape(const char* path) {
@@ -1119,7 +1119,7 @@ void StartTape(HWND) {
     t.now = t.start;
     t.started = true;
     WatchSteps(TapeStepWatcher);
-    Changed();
+    NewGeneration();
 }
 
 void TapeCommandBegins(HWND, int) {
