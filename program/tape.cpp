@@ -22,6 +22,10 @@
 //   program lines "sto" and "rcl" do not. Where the two differ, the tape
 //   writes "rnd", which makes x that value (last x then holds it too); an
 //   ENTER that a number replaces becomes "enter" and "reg".
+// - After view, and after backspace wiped the display line, the display line
+//   shows another value than x, and the next operation takes that value:
+//   the tape writes the line that gives it ("rcl a", "0") before the next
+//   operation, and nothing when a number comes first.
 // - The modes (display, base, angle) and the flags are compared after every
 //   step with those that the tape's lines leave, and the lines for the
 //   difference are written.
