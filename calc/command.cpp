@@ -13,6 +13,7 @@
 #include "calc/keys.h"
 #include "calc/registers.h"
 #include "calc/stack.h"
+#include "calc/steps.h"
 #include "calc/vexilo.h"
 #include "dialogs/dialogs.h"
 #include "program/program.h"
@@ -247,9 +248,11 @@ void EndCtrlLayer(HWND hwnd) {
 int RunModalDialog(HWND hwnd, int templateId, DLGPROC proc, LPARAM param) {
     HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
     MainItems.DialogProc = MakeProcInstance(proc, inst);
+    ShowStepItems(hwnd); // no undo while the dialog is open
     int result = DialogBoxParam(inst, templateId, hwnd, MainItems.DialogProc, param);
     FreeProcInstance(MainItems.DialogProc);
     MainItems.DialogProc = nullptr;
+    ShowStepItems(hwnd);
     return result;
 }
 

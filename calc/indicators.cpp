@@ -1,5 +1,8 @@
-// The base, angle and display-mode indicators above the display line.
+// The base, angle and display-mode indicators above the display line, and
+// the whole record on the main window.
 #include "calc/vexilo.h"
+
+#include "program/program.h"
 
 #include <cstdio>
 
@@ -44,3 +47,20 @@ void ShowModeIndicator(HWND hwnd) {
     SetDlgItemText(hwnd, IDC_MODEIND, text);
 }
 // clang-format on
+
+void ShowRecord(HWND hwnd, const char* lastKey) {
+    const Word* s = State.Status;
+    SetDlgItemText(hwnd, IDC_DISPLAY, State.Display);
+    SetDlgItemText(hwnd, IDC_LASTKEY, lastKey);
+    ShowBaseIndicator(hwnd);
+    ShowAngleIndicator(hwnd);
+    ShowModeIndicator(hwnd);
+    ShowFlagsIndicator(hwnd);
+    ShowInputPrompt(hwnd);
+    EnableControlRange(hwnd, IDC_SECONDARY_FIRST, IDC_SECONDARY_LAST, s[S_CTRL] == 1);
+    const bool reg = s[S_STO] == 1 || s[S_RCL] == 1;
+    const bool label = s[S_LABEL] != 0 || s[S_LABEL2] != 0;
+    EnableControlRange(hwnd, IDC_LETTER_A, IDC_LETTER_F, reg || label || s[S_BASE] == ID_HEX);
+    EnableControlRange(hwnd, IDC_LETTER_G, IDC_LETTER_Z, reg || label);
+    EnableControlRange(hwnd, IDC_LETTER_INDEX, IDC_LETTER_INDIRECT, reg);
+}

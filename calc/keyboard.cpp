@@ -23,12 +23,17 @@ struct Chord {
     bool ctrl, shift;
     int menuItem;
 };
+// clang-format off
 constexpr Chord kChords[] = {
     {'C', true, false, CMD_COPY},
     {VK_INSERT, true, false, CMD_COPY},
     {'V', true, false, CMD_PASTE},
     {VK_INSERT, false, true, CMD_PASTE},
+    {'Z', true, false, CMD_UNDO},
+    {'Y', true, false, CMD_REDO},
+    {'Z', true, true, CMD_REDO},
 };
+// clang-format on
 
 // The modifier keys: held with another key they make no chord themselves.
 bool IsModifier(int vk) {

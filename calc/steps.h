@@ -9,8 +9,12 @@
 // no step.
 //
 // Undo takes the calculator back to the record as it was before the last
-// step; redo goes forward again. The stack window and the tape watch the
-// steps.
+// step; redo goes forward again. What goes back is the record CalcState (but
+// for S_MENUSKIP and the module instance, which belong to the window's
+// present), the registers of the dialog transactions (the random-number
+// generator among them), where the interpreter stands in the held text, and
+// the last-key line. Undo and redo are no steps themselves. The stack window
+// and the tape watch the steps.
 #pragma once
 
 #include "calc/state.h"
@@ -18,6 +22,9 @@
 // The frame around one message of VEXILOPROC.
 void StepBegins(HWND main);
 void StepEnds(HWND main);
+
+// A new main window starts with no steps to undo or redo.
+void ForgetSteps();
 
 // Whether a step can be undone or redone now: not while a program runs or a
 // dialog is open.
@@ -29,6 +36,9 @@ bool UndoStep(HWND main);
 bool RedoStep(HWND main);
 // The commands of the steps (CMD_UNDO, CMD_REDO): true when code was one.
 bool OnStepCommand(HWND main, int code);
+// Greys or enables the Edit menu's Undo and Redo as UndoAvailable and
+// RedoAvailable say now; touches the menu only when that changed.
+void ShowStepItems(HWND main);
 
 // What a watcher is told.
 enum class StepKind {

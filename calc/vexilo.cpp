@@ -90,6 +90,7 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
     State.Instance = cs ? cs->hInstance : VexiloInstance();
     State.Status[S_MENUSKIP] = 0;
     ForgetKeyPresses(hwnd);
+    ForgetSteps();
     StartTape(hwnd);
 }
 

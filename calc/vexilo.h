@@ -26,5 +26,14 @@ void ShowBaseIndicator(HWND hwnd);
 void ShowAngleIndicator(HWND hwnd);
 void ShowModeIndicator(HWND hwnd);
 
+// The whole record on the main window, as the calculator itself would show
+// it after the keys that made it (after an undo or redo): the display line,
+// the last-key line (lastKey: the record keeps that line only for the state
+// file), the indicators, a program's input prompt, and every label lit or
+// dimmed as the status words say: the secondary labels in the ctrl layer,
+// "A" to "F" in hexadecimal base, "A" to "Z" while a label is awaited, and
+// every letter label with i and (i) while a register is awaited.
+void ShowRecord(HWND hwnd, const char* lastKey);
+
 // Enables or disables every control with an identifier from first to last.
 void EnableControlRange(HWND hwnd, int first, int last, BOOL enable);

@@ -188,11 +188,8 @@ LineOutcome Input(HWND hwnd, const char* line, int length) {
     int k = RegisterOperand(line, length, FORMS_LETTER);
     if (k == kNoRegister)
         return LineOutcome::Next;
-    char letter = static_cast<char>('A' + k);
-    Status()[S_INPUT] = letter;
-    char prompt[16];
-    std::snprintf(prompt, sizeof prompt, "input %c??", letter);
-    SetDlgItemText(hwnd, IDC_PROMPT, prompt);
+    Status()[S_INPUT] = static_cast<Word>('A' + k);
+    ShowInputPrompt(hwnd);
     Status()[S_RUNNING] = 0;
     Status()[S_RCL] = 1;
     RegisterOperation(hwnd, k);
@@ -208,6 +205,14 @@ void Pause() {
 }
 
 } // namespace
+
+void ShowInputPrompt(HWND hwnd) {
+    Word letter = Status()[S_INPUT];
+    char prompt[16] = "";
+    if (letter >= 'A' && letter <= 'Z')
+        std::snprintf(prompt, sizeof prompt, "input %c??", static_cast<char>(letter));
+    SetDlgItemText(hwnd, IDC_PROMPT, prompt);
+}
 
 void EndRun(HWND hwnd, const char* status) {
     Status()[S_RUNNING] = 0;

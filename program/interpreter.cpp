@@ -11,6 +11,7 @@
 #include "calc/format.h"
 #include "calc/fpu.h"
 #include "calc/registers.h"
+#include "calc/steps.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void LostText(HWND hwnd) {
 
 void RunProgram(HWND hwnd) {
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "executing");
+    ShowStepItems(hwnd); // no undo while it runs
 
     if (Status()[S_INPUT] != 0) {
         SetDlgItemText(hwnd, IDC_PROMPT, "");

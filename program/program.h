@@ -28,6 +28,9 @@ void LoadProgram(HWND hwnd);
 void RunProgram(HWND hwnd);
 // The flags indicator (IDC_FLAGSIND).
 void ShowFlagsIndicator(HWND hwnd);
+// The input prompt (IDC_PROMPT): "input A??" while a program's input waits
+// for register A (S_INPUT), else empty.
+void ShowInputPrompt(HWND hwnd);
 
 // ---------------------------------------------------------------------------
 // Inside the program subsystem (and for its tests)

@@ -914,6 +914,7 @@ void TapeStepWatcher(HWND, StepKind kind) {
         return;
     }
     case StepKind::Undone:
+        t.recording = false; // a step that undo ended is no step of the tape
         t.open = false;
         t.current = Group{};
         if (!t.groups.empty()) {
@@ -924,6 +925,7 @@ void TapeStepWatcher(HWND, StepKind kind) {
         NewGeneration();
         return;
     case StepKind::Redone:
+        t.recording = false;
         t.open = false;
         t.current = Group{};
         if (!t.redo.empty()) {

@@ -24,7 +24,7 @@ struct DeskKey {
 };
 constexpr DeskKey kReturn{Qt::Key_Return, 28}, kCtrl{Qt::Key_Control, 29},
     kShift{Qt::Key_Shift, 42}, kSlash{Qt::Key_Slash, 53}, kEqual{Qt::Key_Equal, 13},
-    kEight{Qt::Key_8, 9}, kLetterC{Qt::Key_C, 46}, kLetterV{Qt::Key_V, 47}, kLetterZ{Qt::Key_Z, 44},
+    kEight{Qt::Key_8, 9}, kLetterC{Qt::Key_C, 46}, kLetterV{Qt::Key_V, 47}, kLetterQ{Qt::Key_Q, 16},
     kLetterG{Qt::Key_G, 34}, kInsert{Qt::Key_Insert, 110}, kSeven{Qt::Key_7, 8},
     kComma{Qt::Key_Comma, 51}, kPeriod{Qt::Key_Period, 52};
 
@@ -292,7 +292,7 @@ TEST_F(CalculatorInputTest, CtrlChordsCopyAndPasteAndLeaveTheCtrlLayerAlone) {
     chord(kInsert);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2.5"));
 
-    chord(kLetterZ);
+    chord(kLetterQ);
     chord(kSeven);
     EXPECT_EQ(State.Status[S_CTRL], 0) << "other chords do nothing";
     EXPECT_FALSE(Pushed(17));

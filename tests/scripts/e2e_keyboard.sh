@@ -169,7 +169,7 @@ xdotool key shift+Insert
 sleep 0.2
 e2e_keys KP_Add
 e2e_expect_x 429
-xdotool key ctrl+z ctrl+8
+xdotool key ctrl+q ctrl+8
 e2e_keys 1 KP_Add
 e2e_expect_x 430
 kill -0 "$E2E_VEXILO_PID" 2>/dev/null || e2e_fail "a chord closed the calculator"

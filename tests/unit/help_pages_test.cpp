@@ -89,6 +89,19 @@ TEST(HelpPages, TheSearchFindsTheCalculatorsWords) {
     }
 }
 
+// Undo has its page, found by its chords and linked from the menu's help.
+TEST(HelpPages, UndoHasItsPage) {
+    ASSERT_NE(FindHelpPage(&VexiloHelp, "undo"), nullptr);
+    EXPECT_NE(Page("keypad").find("href=\"undo.html\""), std::string::npos);
+    for (const char* key : {"undo", "Ctrl+Z", "redo"}) {
+        SCOPED_TRACE(key);
+        bool found = false;
+        for (auto& [word, page] : SearchHelp(&VexiloHelp, key))
+            found = found || std::string(page->name) == "undo";
+        EXPECT_TRUE(found);
+    }
+}
+
 // Every command of the program language, as the interpreter knows it.
 TEST(HelpPages, TheCommandsPageNamesEveryCommand) {
     const char* commands[] = {

@@ -404,6 +404,29 @@ TEST_F(Tape, UndoAndRedoTakeTheStepsLinesOffAndBack) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"9", "sqrt", "e^x"}));
 }
 
+// The calculator's own undo and redo: Ctrl+Z, Ctrl+Y and the Edit menu.
+TEST_F(Tape, CtrlZAndTheEditMenuTakeStepsOffTheTape) {
+    const char* ctrlZ = "keydown 17 0x1D\nkey 90 0x2C\nkeyup 17 0x1D";
+    const char* ctrlY = "keydown 17 0x1D\nkey 89 0x15\nkeyup 17 0x1D";
+    Drive("type 2\nclick enter\ntype 3\nclick x\nclick sqrt");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "3", "x", "sqrt"}));
+    Drive(ctrlZ);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "3", "x"}));
+    Drive(ctrlZ);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "3"})); // the number being typed
+    Drive(ctrlZ);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "enter"}));
+    Drive(ctrlY);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "3"}));
+    Drive("menu redo\nmenu redo");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "3", "x", "sqrt"}));
+    Drive("menu undo\nmenu undo\ntype 4\nclick +");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "34", "+"}));
+    const Real x = X();
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X());
+}
+
 TEST_F(Tape, UndoOfTheNumberThatReplacedEnterBringsEnterBack) {
     Drive("type 2\nclick enter");
     const CalcState afterEnter = State;

@@ -67,6 +67,8 @@ ReportJson StateReport() {
     o["paste"] = paste && paste->enabled;
     HMENU menu = m ? GetMenu(m) : nullptr;
     o["pasteitem"] = menu && GetMenuState(menu, CMD_PASTE, MF_BYCOMMAND) == MF_ENABLED;
+    o["undoitem"] = menu && GetMenuState(menu, CMD_UNDO, MF_BYCOMMAND) == MF_ENABLED;
+    o["redoitem"] = menu && GetMenuState(menu, CMD_REDO, MF_BYCOMMAND) == MF_ENABLED;
     const HelpViewerState& help = HelpViewer();
     if (help.open)
         o["help"] = {{"file", ReportText(help.file)},

@@ -33,7 +33,8 @@ inline constexpr ScriptName kIdentifiers[] = {
     // The command buttons, the menu's items, and the codes no control carries.
     {"copy", CMD_COPY}, {"paste", CMD_PASTE}, {"help", CMD_HELP}, {"off", CMD_OFF},
     {"contents", CMD_HELP_CONTENTS}, {"search", CMD_HELP_SEARCH},
-    {"help-on-help", CMD_HELP_ON_HELP}, {"about", CMD_ABOUT},
+    {"help-on-help", CMD_HELP_ON_HELP}, {"about", CMD_ABOUT}, {"undo", CMD_UNDO},
+    {"redo", CMD_REDO},
     {"shift", CMD_SHIFT}, {"take-display", CMD_TAKE_DISPLAY},
     // The display area, by the fields of `print`.
     {"display-frame", IDC_DISPLAY_FRAME}, {"display", IDC_DISPLAY}, {"lastkey", IDC_LASTKEY},
