@@ -555,6 +555,20 @@ std::string StatisticLine(const std::string& value) {
     return {};
 }
 
+// ENTER and last x: their line, which a number typed next replaces.
+void LeavesXToReplace(StepLines& s, Modes& m, const std::string& word, const Snapshot& before) {
+    Emit(s.own, m, word);
+    s.omittable = true;
+    s.rounded = Rounds(before);
+}
+
+// A key that makes x the value of the display line, where a program line
+// would not: "rnd" where the two differ.
+void TakesShownX(StepLines& s, Modes& m, const Snapshot& before) {
+    if (Rounds(before))
+        ShownX(s.own, m);
+}
+
 // The step's own lines, from what the notes tell and the record shows.
 StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapshot& after,
                  Modes& m) {
@@ -616,8 +630,7 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
     switch (code) {
     case CMD_COPY:
         Comment(s.own, "copy");
-        if (Rounds(before))
-            ShownX(s.own, m);
+        TakesShownX(s, m, before);
         return s;
     case CMD_PASTE:
         if (after.status[S_NEWNUM] == 1 && !SameReal(before.stack[0], after.stack[0])) {
@@ -652,14 +665,11 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
     case TapeLayer::Primary:
         switch (key) {
         case IDC_KEY_ENTER:
-            Emit(s.own, m, KeyWord(key));
-            s.omittable = true;
-            s.rounded = Rounds(before);
+            LeavesXToReplace(s, m, KeyWord(key), before);
             return s;
         case IDC_KEY_STO:
         case IDC_KEY_RCL:
-            if (Rounds(before))
-                ShownX(s.own, m);
+            TakesShownX(s, m, before);
             return s;
         case IDC_KEY_C:
             if (typedBefore) {
@@ -690,13 +700,10 @@ StepLines Decide(int code, const Notes& n, const Snapshot& before, const Snapsho
     case TapeLayer::Ctrl:
         switch (key) {
         case IDC_KEY_STO: // the cmplx prefix
-            if (Rounds(before))
-                ShownX(s.own, m);
+            TakesShownX(s, m, before);
             return s;
-        case IDC_KEY_ENTER:
-            Emit(s.own, m, CtrlWord(key));
-            s.omittable = true;
-            s.rounded = Rounds(before);
+        case IDC_KEY_ENTER: // last x
+            LeavesXToReplace(s, m, CtrlWord(key), before);
             return s;
         case IDC_KEY_SUBTRACT:
             Comment(s.own, n.variables == IDOK ? "variables" : "memory");
