@@ -17,6 +17,7 @@
 #include "calc/vexilo.h"
 #include "dialogs/dialogs.h"
 #include "program/program.h"
+#include "program/tape.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -48,6 +49,7 @@ bool IgnoredEntryKey(int code) {
 
 // Runs the program from label letter L ("A" to "Z") or "." (continue).
 void RunFromLabel(HWND hwnd, char label) {
+    TapeRun(label);
     Status()[S_RUNNING] = 1;
     Status()[S_LABEL] = static_cast<Word>(static_cast<unsigned char>(label));
     char text[8];
@@ -61,11 +63,26 @@ void RunFromLabel(HWND hwnd, char label) {
     Status()[S_LABEL] = 0;
 }
 
+// A key's function in a layer, told to the tape first.
+void RunLayer(HWND hwnd, const KeypadKey& key, TapeLayer layer, const KeyFunction& function) {
+    TapeKeyLayer(key.Code, layer);
+    RunKeyFunction(hwnd, function);
+}
+
+// A register letter completes the pending store, recall or view.
+void CompleteRegister(HWND hwnd, int index) {
+    TapeRegister(index);
+    RegisterKey(hwnd, index);
+}
+
 // The ctrl-layer function of a key (with the hyp prefix, where the key has a
 // variant for it), then what becomes of the layer.
 void CtrlFunction(HWND hwnd, const KeypadKey& key) {
     bool hyp = Status()[S_HYP] == 1 && key.CtrlHyp.Run;
-    RunKeyFunction(hwnd, hyp ? key.CtrlHyp : key.Ctrl);
+    if (hyp)
+        RunLayer(hwnd, key, TapeLayer::CtrlHyp, key.CtrlHyp);
+    else
+        RunLayer(hwnd, key, TapeLayer::Ctrl, key.Ctrl);
     if (key.CtrlEnd == AfterCtrl::Ends && IsWindow(hwnd))
         EndCtrlLayer(hwnd);
 }
@@ -74,19 +91,19 @@ void CtrlFunction(HWND hwnd, const KeypadKey& key) {
 // variant), then the primary function.
 void PrefixOrPrimary(HWND hwnd, const KeypadKey& key) {
     if (Status()[S_HYP] == 1 && key.Hyp.Run) {
-        RunKeyFunction(hwnd, key.Hyp);
+        RunLayer(hwnd, key, TapeLayer::Hyp, key.Hyp);
         return;
     }
     if (Status()[S_CMPLX] == 1 && key.Complex.Run) {
-        RunKeyFunction(hwnd, key.Complex);
+        RunLayer(hwnd, key, TapeLayer::Complex, key.Complex);
         return;
     }
-    RunKeyFunction(hwnd, key.Primary);
+    RunLayer(hwnd, key, TapeLayer::Primary, key.Primary);
 }
 
 void LetterKey(HWND hwnd, const KeypadKey& key) {
     if (RegisterAwaited()) {
-        RegisterKey(hwnd, RegisterIndex(key));
+        CompleteRegister(hwnd, RegisterIndex(key));
         return;
     }
     if (LabelAwaited()) {
@@ -106,7 +123,7 @@ void LetterKey(HWND hwnd, const KeypadKey& key) {
 
 void StoreOrRecallKey(HWND hwnd, const KeypadKey& key) {
     if (!RegisterAwaited() && !CtrlOn() && !LabelAwaited()) {
-        RunKeyFunction(hwnd, key.Primary);
+        RunLayer(hwnd, key, TapeLayer::Primary, key.Primary);
         return;
     }
     if (LabelAwaited()) {
@@ -114,7 +131,7 @@ void StoreOrRecallKey(HWND hwnd, const KeypadKey& key) {
         return;
     }
     if (RegisterAwaited()) {
-        RegisterKey(hwnd, RegisterIndex(key));
+        CompleteRegister(hwnd, RegisterIndex(key));
         return;
     }
     CtrlFunction(hwnd, key);
@@ -134,7 +151,7 @@ void OperatorKey(HWND hwnd, const KeypadKey& key) {
 
 void DecimalPoint(HWND hwnd, const KeypadKey& key) {
     if (RegisterAwaited()) {
-        RegisterKey(hwnd, RegisterIndex(key));
+        CompleteRegister(hwnd, RegisterIndex(key));
         return;
     }
     if (LabelAwaited()) {
@@ -162,7 +179,7 @@ void BackspaceOrClear(HWND hwnd, const KeypadKey& key) {
         CtrlFunction(hwnd, key);
         return;
     }
-    RunKeyFunction(hwnd, key.Primary);
+    RunLayer(hwnd, key, TapeLayer::Primary, key.Primary);
 }
 
 void RunStopKey(HWND hwnd) {
@@ -171,6 +188,7 @@ void RunStopKey(HWND hwnd) {
         return;
     }
     if (RegisterAwaited()) {
+        TapeRegister(kTapeIndirect);
         IndirectRegisterKey(hwnd);
         return;
     }
@@ -184,6 +202,7 @@ void RunStopKey(HWND hwnd) {
     }
     LoadProgram(hwnd);
     if (ProgramHeld()) {
+        TapeRun(0);
         Status()[S_RUNNING] = 1;
         RunProgram(hwnd);
     }
@@ -245,8 +264,9 @@ void SwitchOff(HWND hwnd) {
     DestroyWindow(hwnd);
 }
 
-void CommandPath(HWND hwnd, int code, LPARAM) {
-    SetFocus(hwnd);
+namespace {
+
+void Route(HWND hwnd, int code) {
     if (!IgnoredEntryKey(code))
         NewNumberStep(hwnd, code);
 
@@ -321,4 +341,13 @@ void CommandPath(HWND hwnd, int code, LPARAM) {
     // all (0, and above 255: only a stray WM_COMMAND carries them) are dropped.
     if (code > 0 && code < 256 && State.Status[S_EXPONENT] != 6)
         AppendChar(hwnd, static_cast<char>(code));
+}
+
+} // namespace
+
+void CommandPath(HWND hwnd, int code, LPARAM) {
+    SetFocus(hwnd);
+    TapeCommandBegins(hwnd, code);
+    Route(hwnd, code);
+    TapeCommandEnds(hwnd, code);
 }

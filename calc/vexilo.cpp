@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/signals.h"
 #include "program/program.h"
+#include "program/tape.h"
 #include "shell/shell.h"
 #include "view/view.h"
 
@@ -90,6 +91,7 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
     State.Status[S_MENUSKIP] = 0;
     ForgetKeyPresses(hwnd);
     ForgetSteps();
+    StartTape(hwnd);
 }
 
 void OnDestroy(HWND hwnd) {
@@ -160,6 +162,44 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
+// The function messages WM_USER+0 to WM_USER+9 of the dialogs and programs.
+void FunctionMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg - WM_USER) {
+    case 0:
+        OnDisplayMode(hwnd, wParam, lParam);
+        break;
+    case 1:
+        OnAngleMode(hwnd, wParam, lParam);
+        break;
+    case 2:
+        OnBaseMode(hwnd, wParam, lParam);
+        break;
+    case 3:
+        OnClear(hwnd, wParam, lParam);
+        break;
+    case 4:
+        OnParts(hwnd, wParam, lParam);
+        break;
+    case 5:
+        OnSetX(hwnd, wParam, lParam);
+        break;
+    case 6:
+        OnProbability(hwnd, wParam, lParam);
+        break;
+    case 7:
+        OnConvert(hwnd, wParam, lParam);
+        break;
+    case 8:
+        OnVariables(hwnd, wParam, lParam);
+        break;
+    case 9:
+        OnFlags(hwnd, wParam, lParam);
+        break;
+    default:
+        break;
+    }
+}
+
 LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
@@ -217,34 +257,19 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(MainItems.NextViewer, WM_CHANGECBCHAIN, wParam, lParam);
         return 0;
     case WM_USER + 0:
-        OnDisplayMode(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 1:
-        OnAngleMode(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 2:
-        OnBaseMode(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 3:
-        OnClear(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 4:
-        OnParts(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 5:
-        OnSetX(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 6:
-        OnProbability(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 7:
-        OnConvert(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 8:
-        OnVariables(hwnd, wParam, lParam);
-        return 0;
     case WM_USER + 9:
-        OnFlags(hwnd, wParam, lParam);
+        // The tape is told what the function messages do.
+        TapeMessageBegins(hwnd, msg, wParam, lParam);
+        FunctionMessage(hwnd, msg, wParam, lParam);
+        TapeMessageEnds(hwnd, msg, wParam, lParam);
         return 0;
     case WM_USER + 10:
         CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);

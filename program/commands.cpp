@@ -246,6 +246,11 @@ const ProgramCommand* MatchProgramLine(const char* line, int length) {
     return nullptr;
 }
 
+const ProgramCommand* ProgramCommandTable(int* count) {
+    *count = kCommandCount;
+    return kCommands;
+}
+
 int RegisterOperand(const char* line, int length, int forms) {
     if (length <= 0)
         return kNoRegister;

@@ -129,6 +129,9 @@ struct ProgramCommand {
 // The first entry of the command table that the line (of length characters,
 // without its line end) matches, or nullptr for a line that is passed over.
 const ProgramCommand* MatchProgramLine(const char* line, int length);
+// The whole command table, in its order, and its number of entries: the tape
+// finds the words of its lines here.
+const ProgramCommand* ProgramCommandTable(int* count);
 
 // How a line that was carried out lets the run go on.
 enum class LineOutcome : unsigned char {
