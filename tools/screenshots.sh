@@ -144,6 +144,8 @@ for window in s:Stack t:Tape; do
     timeout 10 xdotool search --sync --onlyvisible --name "^${window##*:}\$" >/dev/null ||
         e2e_fail "View > ${window##*:} did not open its window"
 done
+# With the windows open: the square root of 10 stored into a, and 4 typed.
+e2e_keys q t a 4
 settle
 stack=$(xdotool search --onlyvisible --name '^Stack$' | head -n 1)
 tape=$(xdotool search --onlyvisible --name '^Tape$' | head -n 1)

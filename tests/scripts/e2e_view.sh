@@ -76,14 +76,21 @@ e2e_poll 5 sh -c "[ \$(xdotool search --onlyvisible --name '^Stack\$' 2>/dev/nul
 kill -0 "$E2E_VEXILO_PID" || e2e_fail "the calculator ended with the stack window"
 echo "ok: the close button closes the stack window"
 
-# The tape: Clear, then Copy puts the (empty) tape on the desktop clipboard.
+# The tape: Copy puts the steps on the desktop clipboard, in the program
+# language ("x" multiplied, leaving 30); after Clear it holds only the start.
 e2e_read_pixels 9200 tape
+printf 'e2e-sentinel' | xclip -selection clipboard -i
+e2e_click_in "$tape" tape 9202 0
+e2e_poll 5 sh -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" != e2e-sentinel ]" ||
+    e2e_fail "Copy did not reach the desktop clipboard"
+e2e_clipboard | grep -qx "rem x = 30" || e2e_fail "the tape lacks the step that left 30: '$(e2e_clipboard)'"
+e2e_clipboard | head -1 | grep -qx "program tape" || e2e_fail "the tape does not begin as a program: '$(e2e_clipboard)'"
 printf 'e2e-sentinel' | xclip -selection clipboard -i
 e2e_click_in "$tape" tape 9203 0
 e2e_click_in "$tape" tape 9202 0
 e2e_poll 5 sh -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" != e2e-sentinel ]" ||
-    e2e_fail "Copy did not reach the desktop clipboard"
-[ -z "$(e2e_clipboard)" ] || e2e_fail "the cleared tape should copy as nothing, the clipboard holds '$(e2e_clipboard)'"
+    e2e_fail "Copy after Clear did not reach the desktop clipboard"
+! e2e_clipboard | grep -q "^rem x = " || e2e_fail "the cleared tape still holds steps: '$(e2e_clipboard)'"
 echo "ok: Clear and Copy"
 
 # The calculator's closing (its off key) closes the tape window too.
