@@ -16,6 +16,12 @@
 
 #include "calc/state.h"
 
+#include <string>
+
+// The program files' filter of the file dialogs (string IDS_FILTER), as the
+// list of zero-ended items that the dialogs take; empty when the string
+// cannot be loaded.
+std::string ProgramFileFilter();
 // Whether a program text is held.
 bool ProgramHeld();
 // Releases the held program text (if any).

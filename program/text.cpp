@@ -12,32 +12,40 @@
 #include <new>
 #include <string>
 
+std::string ProgramFileFilter() {
+    char filter[kProgramPathSize];
+    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
+    int n = LoadString(inst, IDS_FILTER, filter, sizeof filter);
+    if (n <= 0)
+        return {};
+    // The string's last character separates its items; as zeros they make
+    // the double-zero-terminated list that the dialog takes.
+    std::string list(filter, static_cast<std::size_t>(n));
+    const char separator = list.back();
+    for (char& c : list)
+        if (c == separator)
+            c = '\0';
+    return list;
+}
+
 namespace {
 
 // The held text is the record Program beside the state record.
 
 // Asks for a program file. Returns false when nothing was chosen.
 bool ChooseProgramFile(HWND hwnd) {
-    char filter[kProgramPathSize];
-    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
-    int n = LoadString(inst, IDS_FILTER, filter, sizeof filter);
-    if (n <= 0) {
+    const std::string filter = ProgramFileFilter();
+    if (filter.empty()) {
         MessageBeep(0);
         return false;
     }
-    // The string's last character separates its items; as zeros they make
-    // the double-zero-terminated list that the dialog takes.
-    char separator = filter[n - 1];
-    for (int i = 0; i < n; ++i)
-        if (filter[i] == separator)
-            filter[i] = '\0';
 
     char file[kProgramPathSize] = "";
     char title[kProgramPathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hwnd;
-    ofn.lpstrFilter = filter;
+    ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;

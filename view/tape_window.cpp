@@ -3,6 +3,7 @@
 #include "calc/steps.h"
 #include "calc/vexilo.h"
 #include "platform/commdlg.h"
+#include "program/program.h"
 #include "program/tape.h"
 #include "shell/shell.h"
 #include "view/windows.h"
@@ -58,27 +59,12 @@ void TapeWatcher(HWND, StepKind) {
     }
 }
 
-// The program files' filter of the file dialogs, as the zero-separated
-// list the dialog takes.
-std::string ProgramFilter() {
-    char filter[256];
-    HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
-    int n = LoadString(inst, IDS_FILTER, filter, sizeof filter);
-    if (n <= 0)
-        return std::string("Text Files (*.txt)\0*.txt\0", 26);
-    // The string's last character separates its items.
-    std::string list(filter, static_cast<std::size_t>(n));
-    const char separator = list.back();
-    for (char& c : list)
-        if (c == separator)
-            c = '\0';
-    return list;
-}
-
 void ShowSaveFailed(HWND dlg, const char* path);
 
 void SaveTapeAs(HWND dlg) {
-    const std::string filter = ProgramFilter();
+    std::string filter = ProgramFileFilter();
+    if (filter.empty())
+        filter.assign("Text Files (*.txt)\0*.txt\0", 26);
     char file[kSavePathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;

@@ -88,7 +88,8 @@ void NameApplication(const DesktopIdentity& identity) {
 QIcon ThemeWindowIcon(const DesktopIdentity& identity) {
     if (!identity.iconName)
         return {};
-    // The icon directories of the icon theme specification, in its order.
+    // Where the desktop keeps icon themes, searched in the order icon themes are
+    // looked up: the user's own data, then each system data directory.
     auto absolute = [](const QString& path) { return path.startsWith(QLatin1Char('/')); };
     QString home = qEnvironmentVariable("HOME");
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
