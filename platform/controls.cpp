@@ -268,6 +268,20 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         NotifyScreen(hwnd, WindowChange::ListItems);
         return at;
     }
+    case LB_DELETESTRING: {
+        // wParam is the item; the answer is how many stay. The selection
+        // goes with its item and moves up with the items after it.
+        auto i = static_cast<std::size_t>(wParam);
+        if (i >= hwnd->items.size())
+            return LB_ERR;
+        hwnd->items.erase(hwnd->items.begin() + static_cast<std::ptrdiff_t>(i));
+        if (hwnd->selected == static_cast<int>(i))
+            hwnd->selected = -1;
+        else if (hwnd->selected > static_cast<int>(i))
+            --hwnd->selected;
+        NotifyScreen(hwnd, WindowChange::ListItems);
+        return static_cast<LRESULT>(hwnd->items.size());
+    }
     case LB_RESETCONTENT:
         hwnd->items.clear();
         hwnd->selected = -1;

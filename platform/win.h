@@ -195,6 +195,7 @@ constexpr UINT EM_LIMITTEXT = 0x00C5; // wParam = the most characters the box ta
 
 // List boxes
 constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_DELETESTRING = 0x0182;
 constexpr UINT LB_RESETCONTENT = 0x0184;
 constexpr UINT LB_SETCURSEL = 0x0186;
 constexpr UINT LB_GETCURSEL = 0x0188;

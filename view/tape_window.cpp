@@ -10,11 +10,14 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 HWND g_tape = nullptr;
-unsigned g_shownGeneration = 0; // the tape generation the window shows
+unsigned g_shownGeneration = 0;        // the tape generation the window shows
+std::vector<std::string> g_shownLines; // the lines its list holds
 // The window looks at the tape's generation again once the message that
 // made the step is done, so that it also sees a line that a watcher told
 // after this one wrote.
@@ -24,13 +27,9 @@ bool g_lookPending = false;
 // The longest path the save dialog gives.
 constexpr int kSavePathSize = 4096;
 
-void ShowTape(HWND dlg) {
-    g_shownGeneration = TapeGeneration();
-    HWND list = GetDlgItem(dlg, IDC_TAPE_LINES);
-    if (!list)
-        return;
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    const std::string text = TapeText();
+// The tape's text as its lines, without their line ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -39,9 +38,29 @@ void ShowTape(HWND dlg) {
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        lines.push_back(std::move(line));
         start = end + 1;
     }
+    return lines;
+}
+
+// A step changes the tape at its end: the lines the list shows from the top
+// that are still the tape's stay, and only the rest is replaced, so that a
+// long tape costs no more per step than a short one.
+void ShowTape(HWND dlg) {
+    g_shownGeneration = TapeGeneration();
+    HWND list = GetDlgItem(dlg, IDC_TAPE_LINES);
+    if (!list)
+        return;
+    std::vector<std::string> lines = LinesOf(TapeText());
+    std::size_t same = 0;
+    while (same < g_shownLines.size() && same < lines.size() && g_shownLines[same] == lines[same])
+        ++same;
+    for (std::size_t i = g_shownLines.size(); i > same; --i)
+        SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
+    for (std::size_t i = same; i < lines.size(); ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i].c_str()));
+    g_shownLines = std::move(lines);
     // The newest line is in view.
     LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
     if (count > 0)
@@ -129,6 +148,7 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
+        g_shownLines.clear(); // a new window's list is empty
         ShowTape(hwnd);
         WatchSteps(TapeWatcher);
         g_lookPending = false;

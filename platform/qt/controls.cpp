@@ -20,6 +20,8 @@
 #include <QStyleOptionGroupBox>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -404,17 +406,33 @@ class ListView : public QListWidget, public ControlView {
                                                                 : Qt::ScrollBarAlwaysOff);
         if (!(hwnd->style & WS_BORDER))
             setFrameShape(QFrame::NoFrame);
+        // The items are lines of one font: without a horizontal scroll bar
+        // their size is one line's, and the list does not measure every
+        // item again whenever one is added.
+        setUniformItemSizes(!(hwnd->style & WS_HSCROLL));
         viewport()->installEventFilter(this);
     }
     QWidget* Widget() override { return this; }
     void Mirror(WindowChange what) override {
         switch (what) {
-        case WindowChange::ListItems:
-            clear();
-            for (const std::string& item : hwnd_->items)
-                addItem(FromAnsi(item));
+        case WindowChange::ListItems: {
+            // Only what changed is redrawn: the items that the window's list
+            // has in common with the shown ones from the top stay, so adding
+            // one line to a long list costs one line.
+            const std::vector<std::string>& items = hwnd_->items;
+            std::size_t same = 0;
+            while (same < shown_.size() && same < items.size() && shown_[same] == items[same])
+                ++same;
+            while (static_cast<std::size_t>(count()) > same)
+                delete takeItem(count() - 1);
+            shown_.resize(same);
+            for (std::size_t i = same; i < items.size(); ++i) {
+                addItem(FromAnsi(items[i]));
+                shown_.push_back(items[i]);
+            }
             Mirror(WindowChange::ListSelection);
             break;
+        }
         case WindowChange::ListSelection:
             if (hwnd_->selected >= 0 && hwnd_->selected < count()) {
                 setCurrentRow(hwnd_->selected, QItemSelectionModel::ClearAndSelect);
@@ -456,6 +474,9 @@ class ListView : public QListWidget, public ControlView {
             return QListWidget::eventFilter(obj, ev);
         }
     }
+
+  private:
+    std::vector<std::string> shown_; // the items as the widget shows them
 };
 
 // A control of a class the screen does not know: an empty area.

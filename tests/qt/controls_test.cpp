@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
+
 using namespace qttest;
 
 namespace {
@@ -121,6 +124,38 @@ TEST_F(QtScreenTest, ListBoxMirrorsItemsAndSelectsThroughTheWindowSystem) {
     EXPECT_EQ(list->currentRow(), 2);
     SendDlgItemMessage(w, kList, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(list->count(), 0);
+}
+
+// Deleting an item moves the selection with the items after it (and drops
+// it with its own item); the widget shows what the list holds after every
+// change, also where only its end changed.
+TEST_F(QtScreenTest, ListBoxDeletesItemsAndTheWidgetFollows) {
+    HWND w = CreateTestWindow();
+    auto send = [&](UINT msg, WPARAM wp, const char* text = nullptr) {
+        return SendDlgItemMessage(w, kList, msg, wp, reinterpret_cast<LPARAM>(text));
+    };
+    for (const char* item : {"a", "b", "c", "d"})
+        send(LB_ADDSTRING, 0, item);
+    auto* list = static_cast<QListWidget*>(Control(w, kList));
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.push_back(list->item(i)->text().toStdString());
+        return texts;
+    };
+    send(LB_SETCURSEL, 3);
+    EXPECT_EQ(send(LB_DELETESTRING, 1), 3);
+    EXPECT_EQ(send(LB_GETCURSEL, 0), 2) << "the selection moves up with its item";
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(send(LB_DELETESTRING, 2), 2);
+    EXPECT_EQ(send(LB_GETCURSEL, 0), LB_ERR) << "the selected item is gone";
+    EXPECT_EQ(send(LB_DELETESTRING, 2), LB_ERR);
+    send(LB_ADDSTRING, 0, "e");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "c", "e"}));
+    send(LB_RESETCONTENT, 0);
+    send(LB_ADDSTRING, 0, "a");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(QtScreenTest, ListBoxArrowKeysMoveTheSelection) {
