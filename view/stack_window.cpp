@@ -7,16 +7,16 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 HWND g_stack = nullptr;
+std::vector<std::string> g_shownRegisters; // the lines its register list holds
 
 // The registers A to Z and the index register i, named as the Variables
 // dialog names them.
-constexpr int kIndexRegister = 26;
-
 std::string RegisterName(int k) {
     return k == kIndexRegister ? std::string("i") : std::string(1, static_cast<char>('A' + k));
 }
@@ -46,23 +46,9 @@ void ShowRegisters(HWND dlg) {
     for (int k = 0; k <= kIndexRegister; ++k)
         if (State.Variables[k] != 0)
             lines.push_back(RegisterName(k) + " " + DisplayText(State.Variables[k]));
-    HWND list = GetDlgItem(dlg, IDC_STACK_REGISTERS);
-    if (!list)
-        return;
-    // The list is built again only when a line changed.
-    bool same = SendMessage(list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(lines.size());
-    char now[kDisplaySize + 8];
-    for (std::size_t i = 0; same && i < lines.size(); ++i) {
-        LRESULT len = SendMessage(list, LB_GETTEXTLEN, i, 0);
-        same = len == static_cast<LRESULT>(lines[i].size()) &&
-               SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(now)) != LB_ERR &&
-               lines[i] == now;
-    }
-    if (same)
-        return;
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& line : lines)
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    // Only the lines that changed are written again.
+    if (HWND list = GetDlgItem(dlg, IDC_STACK_REGISTERS))
+        ShowLines(list, g_shownRegisters, std::move(lines));
 }
 
 void ShowStack(HWND dlg) {
@@ -86,6 +72,7 @@ BOOL StackDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
+        g_shownRegisters.clear(); // a new window's list is empty
         ShowStack(hwnd);
         WatchSteps(StackWatcher);
         return FALSE; // the calculator keeps the focus

@@ -44,23 +44,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-// A step changes the tape at its end: the lines the list shows from the top
-// that are still the tape's stay, and only the rest is replaced, so that a
-// long tape costs no more per step than a short one.
+// A step changes the tape at its end, so a long tape costs no more per step
+// than a short one.
 void ShowTape(HWND dlg) {
     g_shownGeneration = TapeGeneration();
     HWND list = GetDlgItem(dlg, IDC_TAPE_LINES);
     if (!list)
         return;
-    std::vector<std::string> lines = LinesOf(TapeText());
-    std::size_t same = 0;
-    while (same < g_shownLines.size() && same < lines.size() && g_shownLines[same] == lines[same])
-        ++same;
-    for (std::size_t i = g_shownLines.size(); i > same; --i)
-        SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
-    for (std::size_t i = same; i < lines.size(); ++i)
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i].c_str()));
-    g_shownLines = std::move(lines);
+    ShowLines(list, g_shownLines, LinesOf(TapeText()));
     // The newest line is in view.
     LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
     if (count > 0)

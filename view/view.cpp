@@ -4,6 +4,8 @@
 #include "calc/vexilo.h"
 #include "view/windows.h"
 
+#include <utility>
+
 void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc) {
     if (IsWindow(window)) {
         ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -38,6 +40,17 @@ bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         return false;
     }
+}
+
+void ShowLines(HWND list, std::vector<std::string>& shown, std::vector<std::string> lines) {
+    std::size_t same = 0;
+    while (same < shown.size() && same < lines.size() && shown[same] == lines[same])
+        ++same;
+    for (std::size_t i = shown.size(); i > same; --i)
+        SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
+    for (std::size_t i = same; i < lines.size(); ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i].c_str()));
+    shown = std::move(lines);
 }
 
 bool OnViewCommand(HWND main, int code) {

@@ -4,6 +4,9 @@
 
 #include "calc/state.h"
 
+#include <string>
+#include <vector>
+
 // Opens the window (template templateId, dialog procedure proc) beside the
 // calculator's window without taking the keyboard from it, creating it the
 // first time; a window that is open already is shown again and brought
@@ -16,6 +19,12 @@ void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc);
 // own procedure has handled first) the keyboard goes back to the
 // calculator. Returns true when msg was one of them.
 bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Makes a list box hold lines, where `shown` is what it holds now (and
+// becomes lines): the items from the top that stay the same are left, and
+// only those after them are replaced, so that a change at the end of a long
+// list costs only that change.
+void ShowLines(HWND list, std::vector<std::string>& shown, std::vector<std::string> lines);
 
 // The stack window (view/stack_window.cpp) and the tape window
 // (view/tape_window.cpp).
