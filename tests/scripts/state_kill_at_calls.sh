@@ -16,6 +16,13 @@ faults=$build/lib/libvexilo-save-faults.so
 dir=$(mktemp -d)
 chmod 755 "$dir"
 trap 'rm -rf "$dir"' EXIT
+# The runs use copies in the test's own directory, which every user can
+# reach: the build tree may stand below a directory of root's alone.
+mkdir "$dir/exe"
+cp "$drive" "$faults" "$dir/exe/"
+chmod 755 "$dir/exe" "$dir/exe/"*
+drive=$dir/exe/$(basename "$drive")
+faults=$dir/exe/$(basename "$faults")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
