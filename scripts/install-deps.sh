@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev qt6-base-private-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils libxcb1-dev
   x11-xkb-utils imagemagick
+  # A window manager for the end-to-end tests that drive the program as a
+  # person does on a desktop.
+  openbox
   # The package's checks: its desktop entry, metainfo, manual pages, and
   # lintian on the .deb.
   desktop-file-utils appstream groff-base lintian

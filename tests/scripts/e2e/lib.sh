@@ -85,6 +85,19 @@ e2e_start_x() {
     export QT_QPA_PLATFORM=xcb
 }
 
+# Starts a window manager (openbox) on the script's X server, as a person's
+# desktop has one: windows get frames, focus follows clicks and the close
+# button sends WM_DELETE_WINDOW. Call it after e2e_start_x.
+e2e_start_wm() {
+    command -v openbox >/dev/null ||
+        e2e_skip "openbox is not installed (scripts/install-deps.sh installs it)"
+    openbox --sm-disable --config-file /dev/null >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    # openbox owns the screen's WM_S0 selection once it manages windows.
+    e2e_poll 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        { cat "$E2E_TMP/openbox.log" >&2; e2e_fail "the window manager did not start"; }
+}
+
 # Starts a session bus of the script's own; sets E2E_BUS (its address).
 e2e_start_session_bus() {
     command -v dbus-daemon >/dev/null ||
