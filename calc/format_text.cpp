@@ -14,6 +14,37 @@
 
 namespace {
 
+#ifdef _WIN32
+// Runs the conversions of one call in the "C" locale where the process's
+// numeric locale writes another point: the thread takes a locale of its
+// own for the call (the C run-time's per-thread locale), which is put back
+// afterwards. mingw-w64's printf and strtold read the point from it.
+class InCLocale {
+  public:
+    InCLocale() {
+        if (std::localeconv()->decimal_point[0] == '.' && !std::localeconv()->decimal_point[1])
+            return;
+        perThread_ = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        previous_ = current ? current : "C";
+        std::setlocale(LC_NUMERIC, "C");
+        switched_ = true;
+    }
+    ~InCLocale() {
+        if (!switched_)
+            return;
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+        _configthreadlocale(perThread_);
+    }
+    InCLocale(const InCLocale&) = delete;
+    InCLocale& operator=(const InCLocale&) = delete;
+
+  private:
+    bool switched_ = false;
+    int perThread_ = 0;
+    std::string previous_;
+};
+#else
 // The "C" locale, made once. The desktop screen may set the user's locale for
 // the whole process; numbers on the display line and in files are always
 // written and read with "." as the point.
@@ -37,6 +68,7 @@ class InCLocale {
   private:
     locale_t previous_;
 };
+#endif
 
 // Widens a two-digit exponent ("E+20", "e-05") to three digits, in place.
 int WidenExponent(char* buffer, std::size_t size, int len) {
@@ -266,7 +298,12 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
     }
     fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+#ifdef _WIN32
+    InCLocale c;
+    Real v = std::strtold(number, nullptr);
+#else
     Real v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+#endif
     std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
     if (used)
         *used = i;

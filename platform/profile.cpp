@@ -7,12 +7,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include "platform/win32/native_system.h"
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -49,6 +53,23 @@ std::map<std::string, ProfileFile>& Cache() {
     return cache;
 }
 
+#ifdef _WIN32
+Signature SignatureOf(const std::string& path) {
+    Signature s;
+    w32::FileStatus st = w32::StatusOf(path);
+    if (!st.exists)
+        return s;
+    s.exists = true;
+    s.dev = static_cast<dev_t>(st.volume);
+    s.ino = static_cast<ino_t>(st.id);
+    s.size = static_cast<off_t>(st.size);
+    s.mtimeSec = static_cast<long long>(st.writeTime / 10000000u);
+    s.mtimeNsec = static_cast<long>(st.writeTime % 10000000u * 100u);
+    s.mode = st.readOnly ? 1 : 0;
+    return s;
+}
+
+#else
 Signature SignatureOf(const std::string& path) {
     Signature s;
     struct stat st {};
@@ -63,6 +84,8 @@ Signature SignatureOf(const std::string& path) {
     s.mode = st.st_mode;
     return s;
 }
+
+#endif
 
 constexpr char kMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kMarkSize = sizeof kMark - 1;
@@ -84,6 +107,50 @@ void AddLine(ProfileFile& f, std::string& line) {
     line.clear();
 }
 
+#ifdef _WIN32
+// Reads the file at path into f.lines, whole. A directory reads as empty
+// without being opened; so does a file that cannot be read whole, which
+// f.unread then notes.
+void ReadLines(const std::string& path, ProfileFile& f) {
+    f.lines.clear();
+    f.mark = false;
+    f.unread = ProfileRefusal::None;
+    w32::FileStatus st = w32::StatusOf(path);
+    if (!st.exists) {
+        if (st.unreachable)
+            f.unread = ProfileRefusal::Unreadable;
+        return;
+    }
+    if (st.directory)
+        return;
+    std::string bytes;
+    bool tooLarge = false;
+    if (!w32::ReadWholeFile(path, kProfileMaxBytes, bytes, tooLarge)) {
+        f.unread = ProfileRefusal::Unreadable;
+        return;
+    }
+    if (tooLarge)
+        f.unread = ProfileRefusal::TooLarge;
+    std::string line;
+    std::string_view rest = bytes;
+    for (std::size_t nl;
+         f.unread == ProfileRefusal::None && (nl = rest.find('\n')) != std::string_view::npos;) {
+        line.assign(rest.substr(0, nl));
+        AddLine(f, line);
+        rest.remove_prefix(nl + 1);
+        if (f.lines.size() > kProfileMaxLines)
+            f.unread = ProfileRefusal::TooLarge;
+    }
+    line.assign(rest);
+    SkipMark(f, line); // a file of one line without a line end
+    if (!line.empty() && f.unread == ProfileRefusal::None)
+        AddLine(f, line); // the last line, without a line end
+    if (f.unread != ProfileRefusal::None) {
+        std::vector<std::string>().swap(f.lines);
+        f.mark = false;
+    }
+}
+#else
 // Reads the file at path into f.lines, whole. Anything that is not a
 // regular file (missing, a directory, a device, a pipe) reads as empty
 // without being opened; so does a file that cannot be read whole, which
@@ -154,6 +221,8 @@ void ReadLines(const std::string& path, ProfileFile& f) {
         f.mark = false;
     }
 }
+
+#endif
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -274,6 +343,39 @@ bool Lookup(const char* section, const char* key, const char* fileName, std::str
     return true;
 }
 
+#ifdef _WIN32
+// Replaces the file at path by the lines of f: the new text goes to a file
+// beside it, is flushed to the disk and moved over it (MoveFileEx with
+// replace and write-through), so the old file stays whole when any step
+// fails. A symbolic link or junction in its place stays: the file it leads
+// to is replaced. Left as they are: a directory, a link that leads nowhere
+// or to a directory, and a file with the read-only attribute.
+ProfileRefusal ReplaceFile(const std::string& path, const ProfileFile& f) {
+    std::string target = path;
+    w32::FileStatus st = w32::StatusOf(path);
+    if (st.exists && st.reparsePoint) {
+        target = w32::FinalPath(path);
+        if (target.empty())
+            return ProfileRefusal::NotAFile;
+        st = w32::StatusOf(target);
+    }
+    if (st.exists && (st.directory || st.reparsePoint))
+        return ProfileRefusal::NotAFile;
+    if (st.exists && st.readOnly)
+        return ProfileRefusal::ReadOnly;
+    std::size_t slash = target.find_last_of("/\\");
+    if (target == path && slash != std::string::npos &&
+        !w32::MakeDirectories(target.substr(0, slash)))
+        return ProfileRefusal::Failed;
+    std::string text = f.mark ? std::string(kMark) : std::string();
+    for (const std::string& line : f.lines) {
+        text += line;
+        text += '\n';
+    }
+    return w32::ReplaceWholeFile(target, text.data(), text.size()) ? ProfileRefusal::None
+                                                                   : ProfileRefusal::Failed;
+}
+#else
 bool MakeDirectories(const std::string& dir) {
     if (dir.empty())
         return true;
@@ -436,6 +538,8 @@ ProfileRefusal ReplaceFile(const std::string& path, const ProfileFile& f) {
     return ok ? ProfileRefusal::None : ProfileRefusal::Failed;
 }
 
+#endif
+
 // The text handed to a write, as one line: the caller's bytes up to the
 // first line break.
 std::string OneLine(const char* text) {
@@ -455,6 +559,11 @@ void SetProfileDirectory(const std::string& dir) {
 std::string ProfileDirectory() {
     if (!g_dir.empty())
         return g_dir;
+#ifdef _WIN32
+    std::string appData = w32::RoamingAppData();
+    if (!appData.empty())
+        return appData + "/Vexilo";
+#endif
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/')
         return std::string(xdg) + "/vexilo";
@@ -466,6 +575,11 @@ std::string ProfilePath(const char* fileName) {
     std::string name = fileName ? fileName : "";
     if (!name.empty() && name[0] == '/')
         return name;
+#ifdef _WIN32
+    // A path on a drive ("C:/...") or a share ("//server/...").
+    if ((name.size() > 1 && name[1] == ':') || name[0] == '\\')
+        return name;
+#endif
     return ProfileDirectory() + "/" + name;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 std::string ProgramFileFilter() {
     char filter[kProgramPathSize];
@@ -81,12 +82,18 @@ void ReadText(HFILE file) {
     Program.Text = std::move(block);
 }
 
-// The file name for the program-name field: the part after the last "/",
-// lower-cased. The held path keeps its case, so that the file is found
-// again on a case-sensitive file system.
+// The file name for the program-name field: the part after the last "/"
+// (on Windows also "\\" and a drive's ":"), lower-cased. The held path keeps
+// its case, so that the file is found again on a case-sensitive file system.
 std::string ShownName(const char* path) {
+#ifdef _WIN32
+    std::string_view whole = path;
+    std::size_t slash = whole.find_last_of("/\\:");
+    std::string name(slash == std::string_view::npos ? whole : whole.substr(slash + 1));
+#else
     const char* slash = std::strrchr(path, '/');
     std::string name = slash ? slash + 1 : path;
+#endif
     for (char& c : name)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

@@ -188,6 +188,7 @@ TEST_F(ProgramLoading, ADirectoryReadsAsAnEmptyText) {
     EXPECT_EQ(Text(IDC_PROGSTATUS), "idle");
 }
 
+#ifndef _WIN32 // (no named pipes in Windows' file system)
 TEST_F(ProgramLoading, ANamedPipeDoesNotHang) {
     fs::path p = dir_ / "pipe.txt";
     ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
@@ -195,6 +196,7 @@ TEST_F(ProgramLoading, ANamedPipeDoesNotHang) {
     EXPECT_TRUE(ProgramHeld());
     EXPECT_EQ(ProgramLength(), 0);
 }
+#endif
 
 // A zero byte ends the text.
 TEST_F(ProgramLoading, AZeroByteEndsTheText) {

@@ -1,0 +1,259 @@
+#include "platform/win32/native_system.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+namespace w32 {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                  static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                          wide.data(), n);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                  0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                              n, nullptr, nullptr);
+    return text;
+}
+
+std::string ProgramPath(const std::wstring& wide) {
+    std::string path = Utf8(wide);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+bool ReplaceWholeFile(const std::string& path, const void* data, std::size_t size) {
+    std::wstring target = Wide(path);
+    std::size_t slash = path.find_last_of("/\\");
+    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (target.empty() || base.empty())
+        return false;
+    DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        attributes = FILE_ATTRIBUTE_NORMAL;
+    attributes &=
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (attributes == 0)
+        attributes = FILE_ATTRIBUTE_NORMAL;
+    std::wstring temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = Wide(dir + "." + base + "." + std::to_string(::GetCurrentProcessId()) + "-" +
+                    std::to_string(attempt) + ".new");
+        h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    const char* p = static_cast<const char*>(data);
+    while (ok && size > 0) {
+        DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        ok = ::WriteFile(h, p, chunk, &written, nullptr) && written > 0;
+        p += written;
+        size -= written;
+    }
+    ok = ok && ::FlushFileBuffers(h);
+    ok = ::CloseHandle(h) && ok;
+    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok)
+        ::DeleteFileW(temp.c_str());
+    return ok;
+}
+
+void* NewEvent() {
+    return ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+void SetEvent(void* event) {
+    if (event)
+        ::SetEvent(static_cast<HANDLE>(event));
+}
+void ResetEvent(void* event) {
+    if (event)
+        ::ResetEvent(static_cast<HANDLE>(event));
+}
+void WaitEvent(void* event, unsigned milliseconds) {
+    if (event)
+        ::WaitForSingleObject(static_cast<HANDLE>(event), milliseconds);
+}
+
+namespace {
+void (*g_consoleHandler)(bool) = nullptr;
+
+BOOL WINAPI OnConsoleEvent(DWORD type) {
+    if (!g_consoleHandler)
+        return FALSE;
+    switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        g_consoleHandler(false);
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        g_consoleHandler(true);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+} // namespace
+
+void OnConsoleEvents(void (*handler)(bool last)) {
+    g_consoleHandler = handler;
+    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+std::string RoamingAppData() {
+    PWSTR path = nullptr;
+    std::string result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path)) && path)
+        result = ProgramPath(path);
+    ::CoTaskMemFree(path);
+    return result;
+}
+
+MemoryFigures ReadMemoryFigures() {
+    MemoryFigures m;
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (::GlobalMemoryStatusEx(&status)) {
+        m.availablePhysical = status.ullAvailPhys;
+        m.totalPhysical = status.ullTotalPhys;
+        m.commitLimit = status.ullTotalPageFile;
+    }
+    // The default quotas of a process: 10,000 USER and 10,000 GDI objects.
+    m.objectsUsed = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS) +
+                    ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    m.objectsQuota = 20000;
+    return m;
+}
+
+FileStatus StatusOf(const std::string& path) {
+    FileStatus s;
+    std::wstring wide = Wide(path);
+    if (wide.empty())
+        return s;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+        DWORD e = ::GetLastError();
+        s.unreachable = e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION;
+        return s;
+    }
+    s.exists = true;
+    s.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    s.reparsePoint = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    s.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    s.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    s.writeTime = (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                  data.ftLastWriteTime.dwLowDateTime;
+    HANDLE h = ::CreateFileW(
+        wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileInformationByHandle(h, &info)) {
+            s.id = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+            s.volume = info.dwVolumeSerialNumber;
+        }
+        ::CloseHandle(h);
+    }
+    return s;
+}
+
+std::string FinalPath(const std::string& path) {
+    HANDLE h =
+        ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring final(32768, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()),
+                                          FILE_NAME_NORMALIZED);
+    ::CloseHandle(h);
+    if (n == 0 || n >= final.size())
+        return {};
+    final.resize(n);
+    if (final.rfind(L"\\\\?\\", 0) == 0)
+        final.erase(0, 4);
+    return ProgramPath(final);
+}
+
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes, bool& tooLarge) {
+    bytes.clear();
+    tooLarge = false;
+    std::wstring wide = Wide(path);
+    HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND;
+    bool ok = true;
+    char chunk[16384];
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h, chunk, sizeof chunk, &n, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > limit) {
+            tooLarge = true;
+            bytes.clear();
+            break;
+        }
+        bytes.append(chunk, n);
+    }
+    ::CloseHandle(h);
+    return ok;
+}
+
+bool MakeDirectories(const std::string& dir) {
+    if (dir.empty())
+        return true;
+    std::wstring wide = Wide(dir);
+    DWORD a = ::GetFileAttributesW(wide.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES)
+        return (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::size_t slash = dir.find_last_of("/\\");
+    if (slash != std::string::npos && slash > 0 && dir[slash - 1] != ':' &&
+        !MakeDirectories(dir.substr(0, slash)))
+        return false;
+    return ::CreateDirectoryW(wide.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void* LoadLibraryFile(const std::string& path, std::string& error) {
+    HMODULE module = ::LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module)
+        error = "cannot load " + path + " (error " + std::to_string(::GetLastError()) + ")";
+    return module;
+}
+
+void* LibrarySymbol(void* library, const char* name) {
+    return library ? reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name))
+                   : nullptr;
+}
+
+} // namespace w32
