@@ -97,6 +97,34 @@ int Finish(char* buffer, std::size_t size, int len) {
     return WidenExponent(buffer, size, len);
 }
 
+// glibc writes the sign of a negative NaN ("-NAN", as the x87's default NaN
+// is); mingw-w64's printf leaves it out. The Windows build writes it as
+// glibc does, in the place of the blank or "+" before it where the format
+// made one, so that both systems write the same text.
+int SignedNan(char* buffer, std::size_t size, int len, Real v) {
+#ifdef _WIN32
+    if (!std::isnan(v) || !std::signbit(v) || len <= 0)
+        return len;
+    char* n = std::strpbrk(buffer, "Nn");
+    if (!n || (n > buffer && n[-1] == '-'))
+        return len;
+    if (n > buffer && (n[-1] == ' ' || n[-1] == '+')) {
+        n[-1] = '-';
+        return len;
+    }
+    if (static_cast<std::size_t>(len) + 1 >= size)
+        return len;
+    std::memmove(n + 1, n, std::strlen(n) + 1);
+    *n = '-';
+    return len + 1;
+#else
+    (void)buffer;
+    (void)size;
+    (void)v;
+    return len;
+#endif
+}
+
 int Put(char* buffer, std::size_t size, const char* text) {
     std::size_t n = std::strlen(text);
     if (n >= size)
@@ -196,7 +224,7 @@ int FormatReal(char* buffer, std::size_t size, const char* format, Real v) {
         return 0;
     InCLocale c;
     int len = std::snprintf(buffer, size, format, v);
-    return Finish(buffer, size, len);
+    return Finish(buffer, size, SignedNan(buffer, size, len, v));
 }
 
 int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int precision, Real v) {
@@ -204,7 +232,7 @@ int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int 
         return 0;
     InCLocale c;
     int len = std::snprintf(buffer, size, format, precision, v);
-    return Finish(buffer, size, len);
+    return Finish(buffer, size, SignedNan(buffer, size, len, v));
 }
 
 int FormatSavedReal(char* buffer, std::size_t size, Real v) {

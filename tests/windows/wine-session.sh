@@ -2,7 +2,8 @@
 # Runs a command (the Windows build's ctest) with a Wine of its own: a new
 # prefix in a temporary directory, its wineserver kept up for the whole run
 # (a test process then starts in a fraction of a second), and a private
-# Xvfb for the windows. Wine's Mono and Gecko are not wanted: nothing here
+# Xvfb for the windows with a window manager (openbox): without one, Wine
+# waits two seconds for the state of each window it hides. Wine's Mono and Gecko are not wanted: nothing here
 # runs .NET or HTML, and without a network Wine would wait for their
 # download.
 #
@@ -14,8 +15,10 @@ set -euo pipefail
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/vexilo-wine.XXXXXX")
 xvfb_pid=
+wm_pid=
 cleanup() {
   WINEPREFIX=$root/prefix wineserver -k 2>/dev/null || true
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$root"
 }
@@ -39,6 +42,8 @@ if [ ! -s "$root/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 "$root/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
 
 mkdir -p "$WINEPREFIX"
 wineserver -p

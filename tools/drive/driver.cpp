@@ -15,6 +15,9 @@ const ScriptMessageName kMessages[] = {{"WM_USER", WM_USER, true}, {"WM_COMMAND"
 bool ParseValue(const std::string& s, long& out) {
     return ParseScriptValue(s, drivenames::kIdentifiers, out);
 }
+bool ParseValue(const std::string& s, long long& out) {
+    return ParseScriptValue(s, drivenames::kIdentifiers, out);
+}
 
 // The key (and Shift) that types a character on a US keyboard.
 bool KeyOf(char ch, int& vk, bool& shift) {
@@ -189,7 +192,8 @@ bool Driver::Execute(const ScriptLine& line) {
     if (verb == "type")
         return Type(line);
     if (verb == "send") {
-        long msg = 0, wp = 0, lp = 0;
+        long msg = 0;
+        long long wp = 0, lp = 0; // (64 bits on Windows too)
         if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
             !ParseValue(args[1], wp) || !ParseValue(args[2], lp))
             return Error(no, "send needs a message, wParam and lParam"), false;

@@ -14,23 +14,41 @@
 #ifdef VEXILO_DRIVE_QT
 #include "platform/qt/qtscreen_api.h"
 #endif
+#ifdef _WIN32
+#include "platform/win32/win32screen_api.h"
+
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 struct Options {
     std::optional<std::string> profileDir;
-    std::string screen = "memory"; // memory or qt
+    std::string screen = "memory"; // memory, qt or (on Windows) win32
 };
 
+#ifdef _WIN32
+constexpr bool kWin32Screen = true;
+#else
+constexpr bool kWin32Screen = false;
+#endif
+
 const vexopt::Option kOptions[] = {
+#ifdef _WIN32
+    {"--screen", "win32|memory",
+     "the screen to run on: memory (the default, no display) or win32 (a window)"},
+#else
     {"--screen", "qt|memory",
      "the screen to run on: memory (the default, no display) or qt (a window)"},
+#endif
     {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
 };
 const vexopt::Command kCommand{"vexilo-drive", "< SCRIPT",
@@ -38,7 +56,10 @@ const vexopt::Command kCommand{"vexilo-drive", "< SCRIPT",
                                "prints\nits state as JSON where the script says print.",
                                kOptions};
 
-const char kUsage[] = "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR] < script\n";
+const char* const kUsage =
+    kWin32Screen ? "usage: vexilo-drive [--screen memory|win32] [--profile-dir DIR] < "
+                   "script\n"
+                 : "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR] < script\n";
 
 // The command line, after --help and --version were answered. Returns false
 // (after the usage text) when it is wrong.
@@ -60,7 +81,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         std::string v;
         if (value("profile-dir", v)) {
             options.profileDir = v;
-        } else if (value("screen", v) && (v == "memory" || v == "qt")) {
+        } else if (value("screen", v) &&
+                   (v == "memory" || (kWin32Screen ? v == "win32" : v == "qt"))) {
             options.screen = v;
         } else {
             std::cerr << kUsage;
@@ -104,6 +126,13 @@ int main(int argc, char** argv) {
         return 2;
     if (options.profileDir)
         SetProfileDirectory(*options.profileDir);
+#ifdef _WIN32
+    // The reports are the same bytes as on Linux: no carriage returns.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (options.screen == "win32")
+        return RunOnScriptedWin32Screen(RunCalculator);
+#endif
 #ifdef VEXILO_DRIVE_QT
     if (options.screen == "qt")
         return RunOnScriptedQtScreen(argc, argv, RunCalculator);

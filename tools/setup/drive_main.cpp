@@ -235,7 +235,8 @@ class Driver : public ScriptDriver {
 
     // Sends or calls a message; the result is kept for print.
     bool Message(const std::string& verb, const std::vector<std::string>& args) {
-        long msg = 0, wp = 0, lp = 0;
+        long msg = 0;
+        long long wp = 0, lp = 0; // (64 bits on Windows too)
         if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
             !ParseScriptNumber(args[1], wp) || !ParseScriptNumber(args[2], lp))
             return Error(verb + " needs a message, wParam and lParam"), false;

@@ -1,0 +1,102 @@
+// The Win32 screen: Windows itself under the window system.
+//
+// Every top-level window and dialog of the window system is mirrored in a
+// real window, every control in the stock control of its kind with the
+// same style (push buttons, check boxes and radio buttons that are not
+// automatic, so that the window system keeps owning the check, group boxes,
+// texts, edit boxes, list boxes), every menu in a real menu. The window
+// system tells the screen each change and the screen brings the real window
+// up to date.
+//
+// The person's input goes back to the window system as the Qt screen hands
+// it over: a click on a button (BN_CLICKED) through ClickControl, a list's
+// new selection through SelectListItem, typing in an edit box through
+// TypeIntoEdit, a menu's item through ChooseMenuItem (and OpenMenuPopup as
+// its popup opens), the close button through the system menu's Close. Key
+// messages are posted to the window in front as they come (virtual-key code,
+// scan code, the repeat bit); an edit box keeps the keys of typing, and the
+// system keeps Alt and F10, its menu keys, which the window system hears too.
+//
+// The system's message loop runs inside the window system's waits:
+// WaitForInput dispatches until some input was handed in (and wakes for a
+// request to end, platform/signals.h), PollInput lets waiting messages
+// through. The session's end (WM_ENDSESSION) closes the main windows, so
+// the state is saved before the system ends the program.
+#pragma once
+
+#include "platform/screen.h"
+#include "platform/win32/native_ui.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Win32Screen : public Screen, protected w32ui::Events {
+  public:
+    // Starts the system's side; Started says whether windows can be made.
+    Win32Screen();
+    ~Win32Screen() override;
+    bool Started() const { return started_; }
+    const std::string& WhyNot() const { return why_; }
+
+    // Screen
+    void WindowCreated(HWND hwnd) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, WindowChange what) override;
+    bool WaitForInput() override;
+    void PollInput() override;
+    void Beep() override;
+    void SetClipboardText(const std::string& text) override;
+    bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
+    bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
+                        std::string& path) override;
+    void ShowHelp(HWND owner, const std::string& file, const std::string& page,
+                  const std::string* search) override;
+
+    // Takes the text that the clipboard held before the start.
+    void ImportClipboard();
+
+  protected:
+    // The real window of a window or control (nullptr for none).
+    w32ui::Native NativeOf(HWND hwnd) const;
+    int InputCount() const { return inputs_; }
+    int OutsideClipboardChanges() const { return clipboardChanges_; }
+    void Delivered() { ++inputs_; }
+
+    // w32ui::Events
+    void Clicked(void* control) override;
+    void ListChose(void* list, int index) override;
+    void EditTyped(void* edit, const std::string& ansiText) override;
+    bool Key(void* top, void* focus, bool release, bool system, unsigned vk,
+             std::uint32_t keyData) override;
+    void MenuOpens(void* top, int index) override;
+    void MenuChosen(void* top, int id) override;
+    void CloseAsked(void* top) override;
+    void SessionEnds() override;
+    void ClipboardChanged(bool inProcess) override;
+
+  private:
+    struct Top {
+        w32ui::Native native = nullptr;
+        std::vector<HWND> controls;
+        bool placed = false;
+    };
+    struct ControlState {
+        w32ui::Native native = nullptr;
+        std::vector<std::string> items; // what the real list shows
+        bool isDefault = false;
+    };
+    void MirrorTop(HWND hwnd, Top& top, WindowChange what);
+    void MirrorControl(HWND hwnd, ControlState& c, WindowChange what);
+    void MirrorDefaultButton(HWND dlg);
+    void Place(HWND hwnd, Top& top);
+    HWND Live(void* user) const;
+
+    std::unordered_map<HWND, Top> tops_;
+    std::unordered_map<HWND, ControlState> controls_;
+    bool started_ = false;
+    std::string why_;
+    int inputs_ = 0;
+    int clipboardChanges_ = 0;
+    bool iconSet_ = false;
+};
