@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -133,6 +135,34 @@ std::string RoamingAppData() {
         result = ProgramPath(path);
     ::CoTaskMemFree(path);
     return result;
+}
+
+std::string LocalAppData() {
+    PWSTR path = nullptr;
+    std::string result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path)) && path)
+        result = ProgramPath(path);
+    ::CoTaskMemFree(path);
+    return result;
+}
+
+bool DecimalComma() {
+    wchar_t point[8] = {};
+    return ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, point, 8) > 0 &&
+           point[0] == L',';
+}
+
+void UseParentConsole() {
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    // Handles that a redirection gave stay; the others go to the console.
+    auto reopen = [](DWORD which, FILE* stream) {
+        HANDLE h = ::GetStdHandle(which);
+        if (h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) == FILE_TYPE_UNKNOWN)
+            std::freopen("CONOUT$", "w", stream);
+    };
+    reopen(STD_OUTPUT_HANDLE, stdout);
+    reopen(STD_ERROR_HANDLE, stderr);
 }
 
 MemoryFigures ReadMemoryFigures() {

@@ -50,6 +50,15 @@ struct MemoryFigures {
 };
 MemoryFigures ReadMemoryFigures();
 
+// The folder of the user's local application data (%LOCALAPPDATA%).
+std::string LocalAppData();
+// Whether the user's locale writes a decimal comma.
+bool DecimalComma();
+// A program for the desktop started from a console: its standard output
+// and error go to that console (where they are not redirected), and it hears
+// the console's Ctrl+C.
+void UseParentConsole();
+
 // The status of a file, as far as a profile needs it.
 struct FileStatus {
     bool exists = false;

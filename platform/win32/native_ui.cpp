@@ -294,7 +294,7 @@ Units UnitsOf(const std::string& fontName, int pointSize) {
 
 Native NewTop(void* user, const std::string& ansiTitle, const Frame& frame, int x, int y, int w,
               int h, Native owner, const std::string& fontName, int pointSize) {
-    DWORD style = WS_OVERLAPPED | WS_CLIPCHILDREN;
+    DWORD style = WS_OVERLAPPED;
     if (frame.caption)
         style |= WS_CAPTION;
     if (frame.systemMenu)

@@ -20,6 +20,11 @@
 
 class Win32ScriptScreen : public Win32Screen, public ScriptInput {
   public:
+    // A script's keys are the Windows keys it names, in every locale, and
+    // its help opens no browser, as on the in-memory screen.
+    Win32ScriptScreen() { SetDecimalComma(false); }
+    void ShowHelp(HWND, const std::string&, const std::string&, const std::string*) override {}
+
     // Screen
     bool WaitForInput() override;
     void PollInput() override;

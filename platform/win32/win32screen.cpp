@@ -3,6 +3,8 @@
 #include "platform/clipboard.h"
 #include "platform/signals.h"
 #include "platform/signals_windows.h"
+#include "platform/win32/help_pages.h"
+#include "platform/win32/native_system.h"
 #include "platform/window_system.h"
 
 #include <algorithm>
@@ -81,7 +83,7 @@ w32ui::Units UnitsOf(HWND top) {
 
 } // namespace
 
-Win32Screen::Win32Screen() {
+Win32Screen::Win32Screen() : decimalComma_(w32::DecimalComma()) {
     started_ = w32ui::Start(this, why_);
 }
 
@@ -384,7 +386,11 @@ bool Win32Screen::ChooseSaveFile(HWND owner, const std::string& filter,
 }
 
 void Win32Screen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
-                           const std::string* search) {}
+                           const std::string* search) {
+    std::string document = WriteHelpPages(file, page, search);
+    if (document.empty() || !w32ui::OpenDocument(document))
+        w32ui::Beep();
+}
 
 void Win32Screen::ImportClipboard() {
     std::string text;
@@ -424,6 +430,13 @@ bool Win32Screen::Key(void* top, void* focus, bool release, bool system, unsigne
     if (f && f->kind == ControlKind::Edit && !system && vk != VK_RETURN && vk != VK_ESCAPE &&
         vk != VK_TAB)
         return true;
+    // The comma of a decimal-comma locale is the keypad's decimal key, scan
+    // code and all.
+    constexpr std::uint32_t kDecimalScan = 0x53;
+    if (decimalComma_ && vk == VK_OEM_COMMA) {
+        vk = VK_DECIMAL;
+        keyData = (keyData & ~(0x1FFu << 16)) | (kDecimalScan << 16);
+    }
     if (HWND front = FrontWindow()) {
         PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk),
                     static_cast<LPARAM>(keyData));

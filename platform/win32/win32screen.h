@@ -16,6 +16,9 @@
 // messages are posted to the window in front as they come (virtual-key code,
 // scan code, the repeat bit); an edit box keeps the keys of typing, and the
 // system keeps Alt and F10, its menu keys, which the window system hears too.
+// Where the user's locale writes a decimal comma, the comma key is the
+// keypad's decimal key, as on the Qt screen. Help pages open in the
+// person's web browser (platform/win32/help_pages.h).
 //
 // The system's message loop runs inside the window system's waits:
 // WaitForInput dispatches until some input was handed in (and wakes for a
@@ -57,6 +60,9 @@ class Win32Screen : public Screen, protected w32ui::Events {
     void ImportClipboard();
 
   protected:
+    // Whether the comma key is the decimal key: as the user's locale says,
+    // unless set.
+    void SetDecimalComma(bool comma) { decimalComma_ = comma; }
     // The real window of a window or control (nullptr for none).
     w32ui::Native NativeOf(HWND hwnd) const;
     int InputCount() const { return inputs_; }
@@ -99,4 +105,5 @@ class Win32Screen : public Screen, protected w32ui::Events {
     int inputs_ = 0;
     int clipboardChanges_ = 0;
     bool iconSet_ = false;
+    bool decimalComma_ = false;
 };
