@@ -50,8 +50,12 @@
 #include "platform/window_object.h"
 #include "tools/script/json_report.h"
 #include "tools/script/script_driver.h"
+#ifdef _WIN32
+#include <filesystem>
+#else
 #include "tools/setup/destination.h"
 #include "tools/setup/installer.h"
+#endif
 
 #include <cstdint>
 #include <iostream>
@@ -445,9 +449,24 @@ int Usage() {
 
 } // namespace
 
+#ifdef _WIN32
+// The Windows build runs the dialog library alone (--dialogs): the
+// installer's script is not built for Windows yet. INSTDLGS.DLL is looked
+// for beside the program.
+struct WindowsOptions {
+    std::filesystem::path library, medium;
+};
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    WindowsOptions options;
+    std::error_code ec;
+    options.library = std::filesystem::absolute(argv[0], ec).parent_path() / "INSTDLGS.DLL";
+#else
     vexsetup::InstallerOptions options =
         vexsetup::DefaultInstallerOptions(vexsetup::OwnProgramPath(argv[0]));
+#endif
     bool dialogMode = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -466,9 +485,11 @@ int main(int argc, char** argv) {
     Driver driver(dialogMode);
     screen.SetInputSource([&](bool wait) { return driver.Deliver(wait); });
     SetScreen(&screen);
+#ifndef _WIN32
     options.freeSpace = [&](const std::filesystem::path& dir) -> std::optional<std::uintmax_t> {
         return driver.freeSpace ? driver.freeSpace : vexsetup::FreeSpaceOf(dir);
     };
+#endif
 
     int status = 0;
     if (dialogMode) {
@@ -484,7 +505,12 @@ int main(int argc, char** argv) {
         while (setupkit::WaitForScript()) {
         }
     } else {
+#ifdef _WIN32
+        std::cerr << "vexilo-setup-drive: only --dialogs runs on Windows\n";
+        status = 2;
+#else
         status = static_cast<int>(vexsetup::RunInstaller(options));
+#endif
     }
     driver.Drain();
     SetScreen(nullptr);
