@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <cwctype>
 #include <map>
 #include <utility>
 
@@ -141,6 +142,10 @@ LRESULT CALLBACK TopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam && g_events)
             g_events->SessionEnds();
         return 0;
+    case WM_EXITMENULOOP:
+        if (g_events)
+            g_events->MenuLoopEnded();
+        break;
     case WM_ENTERIDLE:
         if (g_events)
             g_events->SystemLoopIdle();
@@ -297,11 +302,14 @@ Native NewTop(void* user, const std::string& ansiTitle, const Frame& frame, int 
     DWORD style = WS_OVERLAPPED;
     if (frame.caption)
         style |= WS_CAPTION;
+    else if (frame.dialogFrame)
+        style |= WS_DLGFRAME;
     if (frame.systemMenu)
         style |= WS_SYSMENU;
     if (frame.minimizeBox)
         style |= WS_MINIMIZEBOX;
-    style |= frame.dialogFrame ? WS_DLGFRAME | WS_BORDER : WS_THICKFRAME;
+    if (!frame.dialogFrame)
+        style |= WS_THICKFRAME;
     DWORD exStyle = frame.dialogFrame ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : 0;
     RECT r{0, 0, w, h};
     ::AdjustWindowRectEx(&r, style, FALSE, exStyle);
@@ -803,6 +811,12 @@ bool MenuItemGrayed(Native top, int id) {
     HMENU bar = ::GetMenu(static_cast<HWND>(top));
     UINT state = bar ? ::GetMenuState(bar, static_cast<UINT>(id), MF_BYCOMMAND) : 0xFFFFFFFFu;
     return state == 0xFFFFFFFFu || (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
+void OpenMenuByLetter(Native top, unsigned vk) {
+    HWND hwnd = static_cast<HWND>(top);
+    ::SetForegroundWindow(hwnd);
+    ::PostMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(::towlower(vk)));
 }
 
 void PostMenuChoice(Native top, int id) {

@@ -64,6 +64,8 @@ class Events {
     // A modal loop of the system (a menu, a dialog of the system) waits for
     // input.
     virtual void SystemLoopIdle() {}
+    // The system's menu loop ended: the key releases it took are not coming.
+    virtual void MenuLoopEnded() {}
 };
 
 // Starts the user interface (window classes, the font, the clipboard's
@@ -173,6 +175,9 @@ int MenuPopupOf(Native top, int id);
 int MenuPopupCount(Native top);
 void OpenMenuPopup(Native top, int index);
 bool MenuItemGrayed(Native top, int id);
+// Alt and a letter typed in another window: top's menu opens at that
+// letter, as if it had been typed there.
+void OpenMenuByLetter(Native top, unsigned vk);
 // The item is chosen: the window gets its WM_COMMAND.
 void PostMenuChoice(Native top, int id);
 void PostClose(Native top);

@@ -11,6 +11,8 @@ namespace {
 // The work that one input starts ends within a few rounds of the queue; the
 // limit only guards against a source of messages that never runs dry.
 constexpr int kSettleRounds = 50;
+// How long a window just shown is given to come up.
+constexpr DWORD kShowMs = 60;
 // How long another program's clipboard change may take to come in.
 constexpr DWORD kClipboardWaitMs = 10000;
 
@@ -19,6 +21,17 @@ constexpr DWORD kClipboardWaitMs = 10000;
 bool Win32ScriptScreen::WaitForInput() {
     const int before = InputCount();
     Settle();
+    if (TakeShown()) {
+        // A window just shown is mapped and painted by the window manager
+        // and the X server in their own time: a moment for that, so that it
+        // stands on the screen while the script waits.
+        FloatEnvironmentKept kept;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < kShowMs) {
+            w32ui::Wait(nullptr, 10);
+            w32ui::Dispatch();
+        }
+    }
     if (InputCount() != before)
         return true; // the system handed in something of its own first
     return source_ ? source_(true) : false;

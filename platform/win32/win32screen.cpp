@@ -251,6 +251,7 @@ void Win32Screen::MirrorTop(HWND hwnd, Top& top, WindowChange what) {
     case WindowChange::Visible:
         if (hwnd->visible && !top.placed)
             Place(hwnd, top);
+        shown_ = shown_ || hwnd->visible;
         w32ui::Show(top.native, hwnd->visible, !hwnd->shownInactive);
         if (hwnd->visible)
             if (HWND focus = GetFocus(); focus && focus->parent == hwnd)
@@ -425,6 +426,21 @@ void Win32Screen::EditTyped(void* edit, const std::string& ansiText) {
 bool Win32Screen::Key(void* top, void* focus, bool release, bool system, unsigned vk,
                       std::uint32_t keyData) {
     HWND f = Live(focus);
+    // Alt and a letter in a window beside the calculator (the stack, the
+    // tape) opens the calculator's menu, as the keys there are its keys.
+    HWND t = Live(top);
+    HWND front = FrontWindow();
+    bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+    if (system && !release && letter && t && front && t != front && t->shownInactive && !t->menu &&
+        front->menu)
+        if (w32ui::Native native = NativeOf(front)) {
+            w32ui::OpenMenuByLetter(native, vk);
+            return false;
+        }
+    // Alt and a letter in a window with a menu bar are the menu's alone, as
+    // a menu's shortcut takes the key on the Qt screen.
+    if (system && letter && t && t->menu)
+        return true;
     // An edit box keeps the keys of typing; the dialog's keys (Enter,
     // Escape, Tab) and those with Alt are the window system's.
     if (f && f->kind == ControlKind::Edit && !system && vk != VK_RETURN && vk != VK_ESCAPE &&
@@ -437,9 +453,12 @@ bool Win32Screen::Key(void* top, void* focus, bool release, bool system, unsigne
         vk = VK_DECIMAL;
         keyData = (keyData & ~(0x1FFu << 16)) | (kDecimalScan << 16);
     }
-    if (HWND front = FrontWindow()) {
+    if (front) {
         PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk),
                     static_cast<LPARAM>(keyData));
+        down_.erase(std::remove(down_.begin(), down_.end(), vk), down_.end());
+        if (!release)
+            down_.push_back(vk);
         Delivered();
     }
     // Alt and F10 (the system's keys) also go on to the system's menu.
@@ -486,6 +505,19 @@ void Win32Screen::SessionEnds() {
         DispatchMessage(&msg);
     }
     QuitServed();
+}
+
+void Win32Screen::MenuLoopEnded() {
+    // The menu loop took the release of Alt, which opened it: it is let go
+    // now.
+    HWND front = FrontWindow();
+    if (front && std::find(down_.begin(), down_.end(), unsigned(VK_MENU)) != down_.end()) {
+        LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyToScan(VK_MENU) & 0xFF) << 16) |
+                      (LPARAM(1) << 30) | (LPARAM(1) << 31);
+        PostMessage(front, WM_KEYUP, VK_MENU, data);
+        Delivered();
+    }
+    down_.clear();
 }
 
 void Win32Screen::ClipboardChanged(bool inProcess) {

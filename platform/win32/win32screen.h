@@ -80,6 +80,13 @@ class Win32Screen : public Screen, protected w32ui::Events {
     void CloseAsked(void* top) override;
     void SessionEnds() override;
     void ClipboardChanged(bool inProcess) override;
+    void MenuLoopEnded() override;
+    // Whether a top-level window was shown since the last call.
+    bool TakeShown() {
+        bool shown = shown_;
+        shown_ = false;
+        return shown;
+    }
 
   private:
     struct Top {
@@ -106,4 +113,7 @@ class Win32Screen : public Screen, protected w32ui::Events {
     int clipboardChanges_ = 0;
     bool iconSet_ = false;
     bool decimalComma_ = false;
+    bool shown_ = false;
+    // The keys posted down whose release has not been posted, in order.
+    std::vector<unsigned> down_;
 };

@@ -51,7 +51,10 @@
 #include "tools/script/json_report.h"
 #include "tools/script/script_driver.h"
 #ifdef _WIN32
+#include "platform/win32/script_screen.h"
+
 #include <filesystem>
+#include <memory>
 #else
 #include "tools/setup/destination.h"
 #include "tools/setup/installer.h"
@@ -468,10 +471,15 @@ int main(int argc, char** argv) {
         vexsetup::DefaultInstallerOptions(vexsetup::OwnProgramPath(argv[0]));
 #endif
     bool dialogMode = false;
+    [[maybe_unused]] bool win32Screen = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--dialogs")
             dialogMode = true;
+#ifdef _WIN32
+        else if (a == "--screen" && i + 1 < argc && std::string(argv[i + 1]) == "win32")
+            ++i, win32Screen = true; // the dialogs in real windows (for pictures of them)
+#endif
         else if (a == "--medium" && i + 1 < argc)
             options.medium = argv[++i];
         else if (a == "--library" && i + 1 < argc)
@@ -481,10 +489,20 @@ int main(int argc, char** argv) {
     }
 
     RegisterModule(&SetupDriveResources);
-    MemoryScreen screen;
+    MemoryScreen memory;
+    Screen* screen = &memory;
+    ScriptInput* input = &memory;
+#ifdef _WIN32
+    std::unique_ptr<Win32ScriptScreen> win32;
+    if (win32Screen) {
+        win32 = std::make_unique<Win32ScriptScreen>();
+        screen = win32.get();
+        input = win32.get();
+    }
+#endif
     Driver driver(dialogMode);
-    screen.SetInputSource([&](bool wait) { return driver.Deliver(wait); });
-    SetScreen(&screen);
+    input->SetInputSource([&](bool wait) { return driver.Deliver(wait); });
+    SetScreen(screen);
 #ifndef _WIN32
     options.freeSpace = [&](const std::filesystem::path& dir) -> std::optional<std::uintmax_t> {
         return driver.freeSpace ? driver.freeSpace : vexsetup::FreeSpaceOf(dir);
@@ -513,6 +531,7 @@ int main(int argc, char** argv) {
 #endif
     }
     driver.Drain();
+    input->SetInputSource(nullptr);
     SetScreen(nullptr);
     return driver.Errors() ? kScriptErrorStatus : status;
 }
