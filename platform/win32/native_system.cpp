@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include <knownfolders.h>
+#include <objbase.h>
+#include <objidl.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 namespace w32 {
 
@@ -163,6 +166,99 @@ void UseParentConsole() {
     };
     reopen(STD_OUTPUT_HANDLE, stdout);
     reopen(STD_ERROR_HANDLE, stderr);
+}
+
+bool FlushFileToDisk(const std::string& path) {
+    HANDLE h = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = ::FlushFileBuffers(h);
+    return ::CloseHandle(h) && ok;
+}
+
+bool MoveReplacing(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+namespace {
+std::string KnownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::string result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &path)) && path)
+        result = ProgramPath(path);
+    ::CoTaskMemFree(path);
+    return result;
+}
+} // namespace
+
+std::string OwnProgram() {
+    std::wstring path(32768, L'\0');
+    DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0 || n >= path.size())
+        return {};
+    path.resize(n);
+    return ProgramPath(path);
+}
+
+std::string UserProfile() {
+    return KnownFolder(FOLDERID_Profile);
+}
+
+std::string StartMenuPrograms() {
+    return KnownFolder(FOLDERID_Programs);
+}
+
+std::string UserPrograms() {
+    return KnownFolder(FOLDERID_UserProgramFiles);
+}
+
+std::string ShortcutBytes(const std::string& program, const std::string& icon,
+                          const std::string& description) {
+    HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::string bytes;
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+        std::wstring target = Wide(program);
+        for (wchar_t& c : target)
+            if (c == L'/')
+                c = L'\\';
+        std::wstring dir = target.substr(0, target.find_last_of(L'\\'));
+        std::wstring ico = Wide(icon);
+        for (wchar_t& c : ico)
+            if (c == L'/')
+                c = L'\\';
+        link->SetPath(target.c_str());
+        link->SetWorkingDirectory(dir.c_str());
+        link->SetDescription(Wide(description).c_str());
+        if (!ico.empty())
+            link->SetIconLocation(ico.c_str(), 0);
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t dirTemp[MAX_PATH + 1], name[MAX_PATH + 1];
+            if (::GetTempPathW(MAX_PATH, dirTemp) && ::GetTempFileNameW(dirTemp, L"vxl", 0, name)) {
+                if (SUCCEEDED(file->Save(name, TRUE))) {
+                    HANDLE h = ::CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr);
+                    if (h != INVALID_HANDLE_VALUE) {
+                        char chunk[4096];
+                        DWORD n = 0;
+                        while (::ReadFile(h, chunk, sizeof chunk, &n, nullptr) && n > 0)
+                            bytes.append(chunk, n);
+                        ::CloseHandle(h);
+                    }
+                }
+                ::DeleteFileW(name);
+            }
+            file->Release();
+        }
+        link->Release();
+    }
+    if (SUCCEEDED(init))
+        ::CoUninitialize();
+    return bytes;
 }
 
 MemoryFigures ReadMemoryFigures() {

@@ -59,6 +59,24 @@ bool DecimalComma();
 // the console's Ctrl+C.
 void UseParentConsole();
 
+// Flushes the file at path to the disk. Returns false when that fails.
+bool FlushFileToDisk(const std::string& path);
+// Moves the file from one path to another, replacing what is there, with
+// write-through.
+bool MoveReplacing(const std::string& from, const std::string& to);
+// This program's own path; the user's profile folder (%USERPROFILE%); the
+// folder of the user's programs in the Start menu; the folder of the
+// programs installed for the user alone (%LOCALAPPDATA%\Programs). Empty
+// when unknown.
+std::string OwnProgram();
+std::string UserProfile();
+std::string StartMenuPrograms();
+std::string UserPrograms();
+// The bytes of a shortcut (.lnk) to program, with its icon and description;
+// empty when the shell cannot make one.
+std::string ShortcutBytes(const std::string& program, const std::string& icon,
+                          const std::string& description);
+
 // The status of a file, as far as a profile needs it.
 struct FileStatus {
     bool exists = false;

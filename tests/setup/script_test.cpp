@@ -49,7 +49,7 @@ TEST_P(SetupScript, Expectations) {
             if (d.kind == "mode") {
                 dialogs = d.rest != "install";
                 if (!dialogs && std::getenv("VEXILO_SETUP_DRIVE_WIN32"))
-                    GTEST_SKIP() << "the installer's script is not built for Windows";
+                    GTEST_SKIP() << "the installer's scripts check a Linux tree";
             } else if (d.kind == "args") {
                 std::istringstream a(d.rest);
                 for (std::string w; a >> w;)

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the Windows programs under Wine, into docs/screenshots/windows/:
 # the calculator, a dialog, the stack and tape windows beside it, and the
-# installer's dialogs (INSTDLGS.DLL shown by vexilo-setup-drive.exe in real
-# windows).
+# installer setup.exe with its dialogs (INSTDLGS.DLL).
 #
 #   tests/windows/wine-session.sh tests/windows/screenshots.sh [WINDOWS-BUILD] [OUT-DIR]
 #
@@ -86,23 +85,17 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 shot view.png "$win" $(others vexilo.exe "$win")
 kill "${pids[0]}" 2>/dev/null || true
 
-# The installer's dialogs: the frame and the welcome, then the destination.
-mkfifo "$tmp/script"
-wine "$build/bin/vexilo-setup-drive.exe" --dialogs --screen win32 <"$tmp/script" >/dev/null 2>&1 &
+# The installer (setup.exe of the unpacked zip): the welcome, then the
+# destination.
+medium=$(ls -d "$build"/zip/vexilo-*-windows | head -n1)
+(cd "$medium" && exec wine ./setup.exe) >/dev/null 2>&1 &
 pids+=($!)
-exec 3>"$tmp/script"
-# (Each command lets the windows paint what came in since the one before.)
-echo "show 100 FINFODLGPROC" >&3
-xdotool search --sync --onlyvisible --name "Vexilo Setup" >/dev/null
-settle() {
-  for _ in 1 2 3; do
-    sleep 0.5
-    echo "print" >&3
-  done
-}
-settle
-shot setup_welcome.png $(xdotool search --onlyvisible --class vexilo-setup-drive.exe)
-printf 'pop\nsymbol EditTextIn C:\\Vexilo\nshow 300 FEDITDLGPROC\n' >&3
-settle
-shot setup_destination.png $(xdotool search --onlyvisible --class vexilo-setup-drive.exe)
-exec 3>&-
+welcome=$(xdotool search --sync --onlyvisible --name '^Welcome$' | head -n1)
+frame=$(xdotool search --onlyvisible --name '^Vexilo Setup$' | head -n1)
+sleep 1
+shot setup_welcome.png "$frame" "$welcome"
+xdotool windowactivate --sync "$welcome" 2>/dev/null || true
+keys Return
+path=$(xdotool search --sync --onlyvisible --name '^Destination Path$' | head -n1)
+sleep 1
+shot setup_destination.png "$frame" "$path"

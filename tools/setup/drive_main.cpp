@@ -50,14 +50,12 @@
 #include "platform/window_object.h"
 #include "tools/script/json_report.h"
 #include "tools/script/script_driver.h"
+#include "tools/setup/destination.h"
+#include "tools/setup/installer.h"
 #ifdef _WIN32
 #include "platform/win32/script_screen.h"
 
-#include <filesystem>
 #include <memory>
-#else
-#include "tools/setup/destination.h"
-#include "tools/setup/installer.h"
 #endif
 
 #include <cstdint>
@@ -452,24 +450,9 @@ int Usage() {
 
 } // namespace
 
-#ifdef _WIN32
-// The Windows build runs the dialog library alone (--dialogs): the
-// installer's script is not built for Windows yet. INSTDLGS.DLL is looked
-// for beside the program.
-struct WindowsOptions {
-    std::filesystem::path library, medium;
-};
-#endif
-
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    WindowsOptions options;
-    std::error_code ec;
-    options.library = std::filesystem::absolute(argv[0], ec).parent_path() / "INSTDLGS.DLL";
-#else
     vexsetup::InstallerOptions options =
         vexsetup::DefaultInstallerOptions(vexsetup::OwnProgramPath(argv[0]));
-#endif
     bool dialogMode = false;
     [[maybe_unused]] bool win32Screen = false;
     for (int i = 1; i < argc; ++i) {
@@ -503,11 +486,9 @@ int main(int argc, char** argv) {
     Driver driver(dialogMode);
     input->SetInputSource([&](bool wait) { return driver.Deliver(wait); });
     SetScreen(screen);
-#ifndef _WIN32
     options.freeSpace = [&](const std::filesystem::path& dir) -> std::optional<std::uintmax_t> {
         return driver.freeSpace ? driver.freeSpace : vexsetup::FreeSpaceOf(dir);
     };
-#endif
 
     int status = 0;
     if (dialogMode) {
@@ -523,12 +504,7 @@ int main(int argc, char** argv) {
         while (setupkit::WaitForScript()) {
         }
     } else {
-#ifdef _WIN32
-        std::cerr << "vexilo-setup-drive: only --dialogs runs on Windows\n";
-        status = 2;
-#else
         status = static_cast<int>(vexsetup::RunInstaller(options));
-#endif
     }
     driver.Drain();
     input->SetInputSource(nullptr);

@@ -11,7 +11,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#ifdef _WIN32
+#include "platform/win32/native_system.h"
+#else
 #include <pwd.h>
+#endif
 #include <system_error>
 #include <unistd.h>
 
@@ -186,6 +190,12 @@ class Installer {
     SetupResult result_ = SetupResult::Aborted;
 };
 
+#ifdef _WIN32
+// A path of the system layer (UTF-8, "/"), as Windows writes it ("\\").
+fs::path FromUtf8(const std::string& path) {
+    return fs::path(std::u8string(path.begin(), path.end())).make_preferred();
+}
+#else
 fs::path HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
@@ -194,9 +204,34 @@ fs::path HomeDirectory() {
         return pw->pw_dir;
     return "/";
 }
+#endif
 
 } // namespace
 
+#ifdef _WIN32
+// Windows: the library and the medium beside the program (the unpacked
+// folder of the Windows programs), the destination in the user's own
+// programs (%LOCALAPPDATA%\Programs\Vexilo), the shortcut in the user's
+// programs of the Start menu.
+InstallerOptions DefaultInstallerOptions(const fs::path& program) {
+    InstallerOptions o;
+    o.library = program.parent_path() / "INSTDLGS.DLL";
+    o.medium = program.parent_path();
+    o.home = FromUtf8(w32::UserProfile());
+    fs::path programs = FromUtf8(w32::UserPrograms());
+    o.defaultDestination = (programs.empty() ? o.home : programs) / "Vexilo";
+    o.applications = FromUtf8(w32::StartMenuPrograms());
+    return o;
+}
+
+fs::path OwnProgramPath(const char* argv0) {
+    std::string self = w32::OwnProgram();
+    if (!self.empty())
+        return FromUtf8(self);
+    std::error_code ec;
+    return fs::absolute(argv0 ? argv0 : "setup.exe", ec);
+}
+#else
 InstallerOptions DefaultInstallerOptions(const fs::path& program) {
     InstallerOptions o;
     fs::path prefix = program.parent_path().parent_path();
@@ -217,6 +252,7 @@ fs::path OwnProgramPath(const char* argv0) {
         return self;
     return fs::absolute(argv0 ? argv0 : "vexilo-setup", ec);
 }
+#endif
 
 SetupResult RunInstaller(const InstallerOptions& options) {
     return Installer(options).Run();
