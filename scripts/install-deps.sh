@@ -32,7 +32,7 @@ packages=(
   # whose threads have std::mutex), GoogleTest from its sources, and tested
   # under Wine on Xvfb.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
-  wine wine64 zip
+  wine wine64
   # The layout check of the C++ sources (scripts/check-format.sh), with the
   # clang-format of the repository's .clang-format.
   clang-format-14
