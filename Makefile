@@ -32,10 +32,13 @@ test: build
 	@$(MAKE) --no-print-directory windows-test
 
 # The Windows programs, cross-built with mingw-w64 in $(WINDOWS_BUILD) (the
-# native build's resource and help compilers make their sources).
+# native build's resource and help compilers make their sources): the code
+# of the native build's -O2, without debugging information, which would
+# make each statically linked test program some 60 MB.
 windows: build
 	@if [ ! -f $(WINDOWS_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVEXILO_QT=OFF -DVEXILO_HARDEN=OFF \
 	    -DVEXILO_HOST_TOOLS=$(abspath $(BUILD))/tools; \
 	fi
