@@ -52,7 +52,12 @@ start() {
   PID=$!
   WIN=$(xdotool search --sync --onlyvisible --name "^$CAPTION\$" | head -n1)
   [ -n "$WIN" ] || fail "no calculator window"
-  xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
+  poll 10 activate "$WIN" || fail "the calculator's window does not take the keyboard"
+}
+# The window takes the keyboard (the window manager may hand it over late).
+activate() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" 2>/dev/null
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 # A window of the program other than the main window (a dialog) is shown,
 # or none is.
@@ -71,7 +76,9 @@ clipboard_is() {
 }
 # expect_x VALUE: x copied with the copy key (P) reaches the X clipboard.
 expect_x() {
-  printf 'e2e-sentinel' | xclip -selection clipboard -i
+  # (xclip stays to serve the clipboard until another program takes it:
+  # not with this script's output, which the test runner waits for.)
+  printf 'e2e-sentinel' | xclip -selection clipboard -i >/dev/null 2>&1
   keys p
   poll 10 clipboard_is "$1" || fail "x should be '$1'; the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
   echo "ok: x = $1"
@@ -113,7 +120,7 @@ poll 10 no_dialog || fail "the About box did not close"
 echo "ok: Alt+H, A and the About box"
 
 # Another program puts text on the clipboard; Ctrl+V pastes it into x.
-printf '7.5' | xclip -selection clipboard -i
+printf '7.5' | xclip -selection clipboard -i >/dev/null 2>&1
 sleep 0.5
 keys ctrl+v
 expect_x 7.5
