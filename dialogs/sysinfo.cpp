@@ -114,6 +114,22 @@ int FreePercent(unsigned long long used, unsigned long long capacity) {
     return static_cast<int>(static_cast<long double>(capacity - used) * 100 / capacity);
 }
 
+namespace {
+
+// The processor's name and whether it has a floating-point unit. Without
+// the cpuid instruction (x86 only) the processor stays "unknown" and counts
+// as having no floating-point unit.
+void ReadProcessor(SystemFigures& f) {
+    std::strcpy(f.Processor, "unknown");
+#ifdef VEXILO_CPUID
+    f.Coprocessor = CpuidFloatingPointUnit();
+    if (!CpuidBrand(f.Processor, sizeof f.Processor))
+        std::strcpy(f.Processor, "unknown");
+#endif
+}
+
+} // namespace
+
 #ifdef _WIN32
 // Windows: the memory free now, paging when the commit limit exceeds the
 // physical memory, and the share of the process's quota of window-system
@@ -124,12 +140,7 @@ SystemFigures ReadSystemFigures() {
     f.FreeBytes = m.availablePhysical;
     f.SwapArea = m.commitLimit > m.totalPhysical;
     f.FreeResources = FreePercent(m.objectsUsed, m.objectsQuota);
-    std::strcpy(f.Processor, "unknown");
-#ifdef VEXILO_CPUID
-    f.Coprocessor = CpuidFloatingPointUnit();
-    if (!CpuidBrand(f.Processor, sizeof f.Processor))
-        std::strcpy(f.Processor, "unknown");
-#endif
+    ReadProcessor(f);
     return f;
 }
 #else
@@ -156,15 +167,7 @@ SystemFigures ReadSystemFigures() {
     if (!LoadavgTasks(loadavg.c_str(), &tasks) && haveSysinfo)
         tasks = si.procs;
     f.FreeResources = FreePercent(tasks, capacity);
-
-    // Without the cpuid instruction (x86 only) the processor stays
-    // "unknown" and counts as having no floating-point unit.
-    std::strcpy(f.Processor, "unknown");
-#ifdef VEXILO_CPUID
-    f.Coprocessor = CpuidFloatingPointUnit();
-    if (!CpuidBrand(f.Processor, sizeof f.Processor))
-        std::strcpy(f.Processor, "unknown");
-#endif
+    ReadProcessor(f);
     return f;
 }
 #endif

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace w32 {
@@ -17,6 +18,15 @@ std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 // A path as the program writes it: UTF-8 with "/" separators.
 std::string ProgramPath(const std::wstring& wide);
+// A path of the C++ library as these calls take it (UTF-8), and back, with
+// Windows' own separators.
+inline std::string Utf8Of(const std::filesystem::path& p) {
+    std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+inline std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).make_preferred();
+}
 
 // Writes size bytes as the whole file at path (UTF-8): a new file beside it
 // (".NAME.PID-N.new"), flushed to the disk, then moved over it with

@@ -18,26 +18,13 @@ VEXILO=$WIN_BUILD/bin/vexilo.exe
 CLOSE=$NATIVE_BUILD/bin/vexilo-close-window
 CAPTION="RPN Scientific Calculator"
 : "${WINEPREFIX:?run it through tests/windows/wine-session.sh}"
+source "$(dirname "$0")/e2e_lib.sh"
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-# poll SECONDS COMMAND...: COMMAND every 20 ms until it succeeds.
-poll() {
-  local limit=$1 i
-  shift
-  for ((i = 0; i < limit * 50; ++i)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  return 1
-}
 keys() {
   xdotool key --delay 40 "$@"
 }
 
-users=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+users=$(wine_user_folder)
 INI=$users/AppData/Roaming/Vexilo/vexilo.ini
 rm -rf "$users/AppData/Roaming/Vexilo"
 
@@ -53,11 +40,6 @@ start() {
   WIN=$(xdotool search --sync --onlyvisible --name "^$CAPTION\$" | head -n1)
   [ -n "$WIN" ] || fail "no calculator window"
   poll 10 activate "$WIN" || fail "the calculator's window does not take the keyboard"
-}
-# The window takes the keyboard (the window manager may hand it over late).
-activate() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" 2>/dev/null
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 # A window of the program other than the main window (a dialog) is shown,
 # or none is.

@@ -15,20 +15,8 @@ NATIVE_BUILD=$(cd "${2:?usage: $0 WINDOWS-BUILD NATIVE-BUILD}" && pwd)
 MEDIUM=$(ls -d "$WIN_BUILD"/zip/vexilo-*-windows | head -n1)
 CLOSE=$NATIVE_BUILD/bin/vexilo-close-window
 : "${WINEPREFIX:?run it through tests/windows/wine-session.sh}"
+source "$(dirname "$0")/e2e_lib.sh"
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-poll() {
-  local limit=$1 i
-  shift
-  for ((i = 0; i < limit * 50; ++i)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  return 1
-}
 shown() {
   xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
 }
@@ -37,12 +25,12 @@ press() {
   poll 20 shown "$1" || fail "no dialog '$1'"
   local w
   w=$(xdotool search --onlyvisible --name "$1" | head -n1)
-  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+  poll 10 activate "$w" || fail "the dialog '$1' does not take the keyboard"
   xdotool key --delay 40 "$2"
   echo "ok: $1, $2"
 }
 
-users=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+users=$(wine_user_folder)
 DEST=$users/Vexilo
 LINK="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vexilo.lnk"
 rm -rf "$DEST" "$LINK"

@@ -15,7 +15,8 @@ CAPTION="RPN Scientific Calculator"
 keys() {
   xdotool key --delay 60 "$@"
 }
-users=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+source "$root/tests/windows/e2e_lib.sh"
+users=$(wine_user_folder)
 rm -rf "$users/AppData/Roaming/Vexilo"
 tmp=$(mktemp -d)
 pids=()

@@ -10,21 +10,13 @@ namespace fs = std::filesystem;
 
 namespace vexsetup {
 
-namespace {
-
-std::string U8(const fs::path& p) {
-    std::u8string u = p.u8string();
-    return std::string(u.begin(), u.end());
-}
-
-} // namespace
-
 bool EntryCanName(const fs::path&) {
     return true; // a shortcut names any path
 }
 
 std::string DesktopEntry(const fs::path& program, const fs::path& icon) {
-    return w32::ShortcutBytes(U8(program), U8(icon), "Vexilo RPN scientific calculator");
+    return w32::ShortcutBytes(w32::Utf8Of(program), w32::Utf8Of(icon),
+                              "Vexilo RPN scientific calculator");
 }
 
 bool AddDesktopEntry(WholeFiles& files, const fs::path& applications, const std::string& entry,

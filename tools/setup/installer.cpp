@@ -190,12 +190,7 @@ class Installer {
     SetupResult result_ = SetupResult::Aborted;
 };
 
-#ifdef _WIN32
-// A path of the system layer (UTF-8, "/"), as Windows writes it ("\\").
-fs::path FromUtf8(const std::string& path) {
-    return fs::path(std::u8string(path.begin(), path.end())).make_preferred();
-}
-#else
+#ifndef _WIN32
 fs::path HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
@@ -217,17 +212,17 @@ InstallerOptions DefaultInstallerOptions(const fs::path& program) {
     InstallerOptions o;
     o.library = program.parent_path() / "INSTDLGS.DLL";
     o.medium = program.parent_path();
-    o.home = FromUtf8(w32::UserProfile());
-    fs::path programs = FromUtf8(w32::UserPrograms());
+    o.home = w32::PathOf(w32::UserProfile());
+    fs::path programs = w32::PathOf(w32::UserPrograms());
     o.defaultDestination = (programs.empty() ? o.home : programs) / "Vexilo";
-    o.applications = FromUtf8(w32::StartMenuPrograms());
+    o.applications = w32::PathOf(w32::StartMenuPrograms());
     return o;
 }
 
 fs::path OwnProgramPath(const char* argv0) {
     std::string self = w32::OwnProgram();
     if (!self.empty())
-        return FromUtf8(self);
+        return w32::PathOf(self);
     std::error_code ec;
     return fs::absolute(argv0 ? argv0 : "setup.exe", ec);
 }

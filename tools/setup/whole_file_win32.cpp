@@ -14,12 +14,6 @@ namespace vexsetup {
 
 namespace {
 
-// A path as the system layer takes it: UTF-8.
-std::string U8(const fs::path& p) {
-    std::u8string u = p.u8string();
-    return std::string(u.begin(), u.end());
-}
-
 bool Failed(const fs::path& path, const std::string& why, std::string& error) {
     error = path.string() + ": " + why;
     return false;
@@ -71,7 +65,7 @@ bool WholeFiles::Add(const fs::path& target, fs::perms, std::string& error, Fill
         out.close();
         ok = ok && !out.fail();
     }
-    ok = ok && w32::FlushFileToDisk(U8(temp));
+    ok = ok && w32::FlushFileToDisk(w32::Utf8Of(temp));
     if (!ok) {
         std::error_code ec;
         fs::remove(temp, ec);
@@ -116,11 +110,11 @@ bool WholeFiles::PutInPlace(std::string& error) {
             if (fs::is_directory(st))
                 return fail(f.target, "is a directory");
             fs::path saved = f.temp.native() + L".old";
-            if (!w32::MoveReplacing(U8(f.target), U8(saved)))
+            if (!w32::MoveReplacing(w32::Utf8Of(f.target), w32::Utf8Of(saved)))
                 return fail(f.target, "cannot be replaced");
             f.saved = saved;
         }
-        if (!w32::MoveReplacing(U8(f.temp), U8(f.target)))
+        if (!w32::MoveReplacing(w32::Utf8Of(f.temp), w32::Utf8Of(f.target)))
             return fail(f.target, "cannot be written");
         f.placed = true;
     }
@@ -144,7 +138,7 @@ void WholeFiles::Undo() {
             if (f->placed)
                 fs::remove(f->target, ec);
         } else {
-            w32::MoveReplacing(U8(f->saved), U8(f->target));
+            w32::MoveReplacing(w32::Utf8Of(f->saved), w32::Utf8Of(f->target));
         }
     }
     files_.clear();
