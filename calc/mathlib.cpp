@@ -10,14 +10,17 @@
 namespace {
 
 // Keeps the library's internal flags out of the calculator's: the flags are
-// saved when a routine starts and put back when it ends.
+// saved when a routine starts and put back when it ends. They are put back
+// by raising them again (every exception is masked): mingw's
+// fesetexceptflag also writes its flag word over the SSE unit's exception
+// masks, so that the next inexact result of an SSE instruction would trap.
 class LibraryFlags {
   public:
-    LibraryFlags() {
-        std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+    LibraryFlags() : saved_(std::fetestexcept(FE_ALL_EXCEPT)) { std::feclearexcept(FE_ALL_EXCEPT); }
+    ~LibraryFlags() {
         std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(saved_);
     }
-    ~LibraryFlags() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
     LibraryFlags(const LibraryFlags&) = delete;
     LibraryFlags& operator=(const LibraryFlags&) = delete;
 
@@ -25,7 +28,7 @@ class LibraryFlags {
     bool Underflowed() const { return std::fetestexcept(FE_UNDERFLOW) != 0; }
 
   private:
-    fexcept_t saved_;
+    int saved_;
 };
 
 Real Fail(int error, Real value) {
