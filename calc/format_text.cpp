@@ -1,5 +1,6 @@
 #include "calc/format_text.h"
 
+#include "calc/mathlib.h"
 #include "calc/messages.h"
 
 #include <cfenv>
@@ -85,9 +86,9 @@ bool IsBlank(char c) {
 // taken from the exact integer part (the octal limit lies beyond 64 bits; all
 // three bases are powers of two, so each step below is exact).
 int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
-    static const Real hexLimit = std::pow(16.0L, 14.0L);
-    static const Real octalLimit = std::pow(8.0L, 22.0L);
-    static const Real binaryLimit = std::pow(2.0L, 31.0L);
+    static const Real hexLimit = MathPow(16, 14);
+    static const Real octalLimit = MathPow(8, 22);
+    static const Real binaryLimit = MathPow(2, 31);
     Real radix = 16, limit = hexLimit;
     const char* overflow = MSG_HEX_OVERFLOW;
     if (base == ID_OCTAL)
@@ -138,8 +139,8 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
         bool onlyZeros =
             magnitude > 0 && magnitude < 1 && (magnitude < 1E-100L || 1 / magnitude >= 1E16L);
         bool tooLong =
-            magnitude >= 1 && (magnitude >= 1E17L ||
-                               std::pow(10.0L, static_cast<Real>(precision)) * magnitude >= 1E17L);
+            magnitude >= 1 &&
+            (magnitude >= 1E17L || MathPow(10, static_cast<Real>(precision)) * magnitude >= 1E17L);
         if (onlyZeros || tooLong)
             return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
         return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);

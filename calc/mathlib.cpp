@@ -1,6 +1,7 @@
 #include "calc/mathlib.h"
 
 #include "calc/error_state.h"
+#include "calc/mathlib_functions.h"
 
 #include <cerrno>
 #include <cfenv>
@@ -91,67 +92,75 @@ Real MathSqrt(Real v) {
     LibraryFlags flags;
     if (v < 0)
         return Fail(EDOM, 0);
-    return std::sqrt(v);
+    return math_functions::Sqrt(v);
 }
 
 Real MathLn(Real v) {
-    return Logarithm(v, [](Real a) { return std::log(a); });
+    return Logarithm(v, math_functions::Log);
 }
 
 Real MathLog10(Real v) {
-    return Logarithm(v, [](Real a) { return std::log10(a); });
+    return Logarithm(v, math_functions::Log10);
 }
 
 Real MathExp(Real v) {
-    return Everywhere(v, [](Real a) { return std::exp(a); });
+    return Everywhere(v, math_functions::Exp);
 }
 
 Real MathPow(Real base, Real exponent) {
     LibraryFlags flags;
     if (std::isnan(base) || std::isnan(exponent))
-        return std::pow(base, exponent);
+        return math_functions::Pow(base, exponent);
     if (base < 0 && std::isfinite(exponent) && exponent != std::trunc(exponent))
         return Fail(EDOM, 0);
     if (base == 0 && exponent < 0)
         return Fail(EDOM, 0);
-    Real r = std::pow(base, exponent);
+    Real r = math_functions::Pow(base, exponent);
     if (!std::isfinite(base) || !std::isfinite(exponent))
         return r;
     return RangeChecked(r, flags);
 }
 
 Real MathSin(Real radians) {
-    return Trigonometric(radians, [](Real a) { return std::sin(a); });
+    return Trigonometric(radians, math_functions::Sin);
 }
 
 Real MathCos(Real radians) {
-    return Trigonometric(radians, [](Real a) { return std::cos(a); });
+    return Trigonometric(radians, math_functions::Cos);
 }
 
 Real MathTan(Real radians) {
-    return Trigonometric(radians, [](Real a) { return std::tan(a); });
+    return Trigonometric(radians, math_functions::Tan);
 }
 
 Real MathAsin(Real v) {
-    return Arc(v, [](Real a) { return std::asin(a); });
+    return Arc(v, math_functions::Asin);
 }
 
 Real MathAcos(Real v) {
-    return Arc(v, [](Real a) { return std::acos(a); });
+    return Arc(v, math_functions::Acos);
 }
 
 Real MathAtan(Real v) {
-    return Everywhere(v, [](Real a) { return std::atan(a); });
+    return Everywhere(v, math_functions::Atan);
 }
 
 Real MathSinh(Real v) {
-    return Everywhere(v, [](Real a) { return std::sinh(a); });
+    return Everywhere(v, math_functions::Sinh);
 }
 
 Real MathCosh(Real v) {
-    return Everywhere(v, [](Real a) { return std::cosh(a); });
+    return Everywhere(v, math_functions::Cosh);
 }
 
 Real MathTanh(Real v) {
-    return Everywhere(v, [](Real a) { return std::tanh(a); });
+    return Everywhere(v, math_functions::Tanh);
+}
+
+Real MathHypot(Real a, Real b) {
+    LibraryFlags flags;
+    Real r = math_functions::Hypot(a, b);
+    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b))
+        return Fail(ERANGE, LDBL_MAX);
+    return r;
 }
