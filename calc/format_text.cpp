@@ -1,5 +1,6 @@
 #include "calc/format_text.h"
 
+#include "calc/fpu.h"
 #include "calc/mathlib.h"
 #include "calc/messages.h"
 
@@ -265,10 +266,11 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         std::memcpy(small, text + start, len);
         small[len] = '\0';
     }
-    fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    Real v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    Real v = 0;
+    {
+        KeptFloatingPointFlags flags;
+        v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+    }
     if (used)
         *used = i;
     return v;

@@ -1,6 +1,7 @@
 #include "calc/mathlib.h"
 
 #include "calc/error_state.h"
+#include "calc/fpu.h"
 #include "calc/mathlib_functions.h"
 
 #include <cerrno>
@@ -10,46 +11,24 @@
 
 namespace {
 
-// Keeps the library's internal flags out of the calculator's: the flags are
-// saved when a routine starts and put back when it ends. They are put back
-// by raising them again (every exception is masked): mingw's
-// fesetexceptflag also writes its flag word over the SSE unit's exception
-// masks, so that the next inexact result of an SSE instruction would trap.
-class LibraryFlags {
-  public:
-    LibraryFlags() : saved_(std::fetestexcept(FE_ALL_EXCEPT)) { std::feclearexcept(FE_ALL_EXCEPT); }
-    ~LibraryFlags() {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        std::feraiseexcept(saved_);
-    }
-    LibraryFlags(const LibraryFlags&) = delete;
-    LibraryFlags& operator=(const LibraryFlags&) = delete;
-
-    // The library reported an underflow during this routine.
-    bool Underflowed() const { return std::fetestexcept(FE_UNDERFLOW) != 0; }
-
-  private:
-    int saved_;
-};
-
 Real Fail(int error, Real value) {
     ErrorState.MathError = error;
     return value;
 }
 
 // The range errors of a result r computed from finite arguments.
-Real RangeChecked(Real r, const LibraryFlags& flags) {
+Real RangeChecked(Real r, const KeptFloatingPointFlags& flags) {
     if (std::isinf(r))
         return Fail(ERANGE, std::copysign(LDBL_MAX, r));
     if (std::isnan(r))
         return Fail(EDOM, 0);
-    if (std::fabs(r) < LDBL_MIN && flags.Underflowed())
+    if (std::fabs(r) < LDBL_MIN && flags.Raised(FE_UNDERFLOW))
         return Fail(ERANGE, 0);
     return r;
 }
 
 template <typename F> Real Logarithm(Real v, F f) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     if (std::isnan(v))
         return v;
     if (v < 0)
@@ -60,7 +39,7 @@ template <typename F> Real Logarithm(Real v, F f) {
 }
 
 template <typename F> Real Trigonometric(Real radians, F f) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     if (std::isnan(radians))
         return radians;
     if (!(std::fabs(radians) < kTrigArgumentLimit))
@@ -70,7 +49,7 @@ template <typename F> Real Trigonometric(Real radians, F f) {
 
 // A function defined everywhere: only its result's range can fail.
 template <typename F> Real Everywhere(Real v, F f) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     Real r = f(v);
     if (!std::isfinite(v))
         return r;
@@ -78,7 +57,7 @@ template <typename F> Real Everywhere(Real v, F f) {
 }
 
 template <typename F> Real Arc(Real v, F f) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     if (std::isnan(v))
         return v;
     if (std::fabs(v) > 1)
@@ -89,7 +68,7 @@ template <typename F> Real Arc(Real v, F f) {
 } // namespace
 
 Real MathSqrt(Real v) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     if (v < 0)
         return Fail(EDOM, 0);
     return math_functions::Sqrt(v);
@@ -108,7 +87,7 @@ Real MathExp(Real v) {
 }
 
 Real MathPow(Real base, Real exponent) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     if (std::isnan(base) || std::isnan(exponent))
         return math_functions::Pow(base, exponent);
     if (base < 0 && std::isfinite(exponent) && exponent != std::trunc(exponent))
@@ -158,7 +137,7 @@ Real MathTanh(Real v) {
 }
 
 Real MathHypot(Real a, Real b) {
-    LibraryFlags flags;
+    KeptFloatingPointFlags flags;
     Real r = math_functions::Hypot(a, b);
     if (std::isinf(r) && std::isfinite(a) && std::isfinite(b))
         return Fail(ERANGE, LDBL_MAX);
