@@ -6,13 +6,11 @@
 // What the choice costs a key or a program line, whose own cost is a
 // microsecond or two (BM_KeyThroughCommandPath, BM_ArithmeticLoopMemoryScreen).
 #include "calc/mathlib.h"
+#include "calc/mathlib_functions.h"
 
 #include <benchmark/benchmark.h>
 
-#include <quadmath.h>
-
 #include <array>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -33,33 +31,36 @@ struct Routine {
     const char* name;
     Real (*calculator)(Real);
     Real (*libc)(Real);
-    __float128 (*quad)(__float128);
+    Real (*quad)(Real);
 };
+
+namespace libm = math_functions::libm;
+namespace quad = math_functions::quad;
 
 // The power with the base and exponent made of one argument.
 Real Pow(Real v) {
     return MathPow(v * 10, v * 3);
 }
 Real PowLibc(Real v) {
-    return std::pow(v * 10, v * 3);
+    return libm::Pow(v * 10, v * 3);
 }
-__float128 PowQuad(__float128 v) {
-    return powq(v * 10, v * 3);
+Real PowQuad(Real v) {
+    return quad::Pow(v * 10, v * 3);
 }
 
 const Routine kRoutines[] = {
-    {"sin", MathSin, [](Real v) { return std::sin(v); }, sinq},
-    {"cos", MathCos, [](Real v) { return std::cos(v); }, cosq},
-    {"tan", MathTan, [](Real v) { return std::tan(v); }, tanq},
-    {"asin", MathAsin, [](Real v) { return std::asin(v); }, asinq},
-    {"acos", MathAcos, [](Real v) { return std::acos(v); }, acosq},
-    {"atan", MathAtan, [](Real v) { return std::atan(v); }, atanq},
-    {"sinh", MathSinh, [](Real v) { return std::sinh(v); }, sinhq},
-    {"cosh", MathCosh, [](Real v) { return std::cosh(v); }, coshq},
-    {"tanh", MathTanh, [](Real v) { return std::tanh(v); }, tanhq},
-    {"exp", MathExp, [](Real v) { return std::exp(v); }, expq},
-    {"ln", MathLn, [](Real v) { return std::log(v); }, logq},
-    {"log", MathLog10, [](Real v) { return std::log10(v); }, log10q},
+    {"sin", MathSin, libm::Sin, quad::Sin},
+    {"cos", MathCos, libm::Cos, quad::Cos},
+    {"tan", MathTan, libm::Tan, quad::Tan},
+    {"asin", MathAsin, libm::Asin, quad::Asin},
+    {"acos", MathAcos, libm::Acos, quad::Acos},
+    {"atan", MathAtan, libm::Atan, quad::Atan},
+    {"sinh", MathSinh, libm::Sinh, quad::Sinh},
+    {"cosh", MathCosh, libm::Cosh, quad::Cosh},
+    {"tanh", MathTanh, libm::Tanh, quad::Tanh},
+    {"exp", MathExp, libm::Exp, quad::Exp},
+    {"ln", MathLn, libm::Log, quad::Log},
+    {"log", MathLog10, libm::Log10, quad::Log10},
     {"pow", Pow, PowLibc, PowQuad},
 };
 
@@ -70,10 +71,8 @@ const bool kRegistered = [] {
                                      [&r](benchmark::State& state) { Run(state, r.calculator); });
         benchmark::RegisterBenchmark((std::string("BM_MathLibc/") + r.name).c_str(),
                                      [&r](benchmark::State& state) { Run(state, r.libc); });
-        benchmark::RegisterBenchmark(
-            (std::string("BM_MathQuad/") + r.name).c_str(), [&r](benchmark::State& state) {
-                Run(state, [&r](Real v) { return static_cast<Real>(r.quad(v)); });
-            });
+        benchmark::RegisterBenchmark((std::string("BM_MathQuad/") + r.name).c_str(),
+                                     [&r](benchmark::State& state) { Run(state, r.quad); });
     }
     return true;
 }();

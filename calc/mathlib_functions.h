@@ -36,7 +36,29 @@
 
 #include <cfenv>
 #include <cmath>
+
+#if __has_include(<quadmath.h>)
 #include <quadmath.h>
+#else
+// GCC's header is not on clang's path; the library is, and these are its
+// functions that the calculator calls.
+extern "C" {
+__float128 acosq(__float128) noexcept;
+__float128 asinq(__float128) noexcept;
+__float128 atanq(__float128) noexcept;
+__float128 coshq(__float128) noexcept;
+__float128 cosq(__float128) noexcept;
+__float128 expq(__float128) noexcept;
+__float128 hypotq(__float128, __float128) noexcept;
+__float128 log10q(__float128) noexcept;
+__float128 logq(__float128) noexcept;
+__float128 powq(__float128, __float128) noexcept;
+__float128 sinhq(__float128) noexcept;
+__float128 sinq(__float128) noexcept;
+__float128 tanhq(__float128) noexcept;
+__float128 tanq(__float128) noexcept;
+}
+#endif
 
 namespace math_functions {
 
