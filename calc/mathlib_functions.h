@@ -18,11 +18,13 @@
 //   instructions (fsqrt; fyl2x and fyl2xp1; fpatan), which glibc and mingw
 //   use alike: the same bits on both systems, within an ulp;
 // - glibc's exponential, sine, cosine, tangent, arc sine and cosine and
-//   hypotenuse are within an ulp too, and Linux keeps them; mingw's are off
-//   by up to thousands of ulp (its exponential by 2 and without the
-//   underflow of tiny results), so libquadmath computes them elsewhere. Its
-//   results agree with glibc's to the 17 digits shown but in about one case
-//   in ten thousand;
+//   hypotenuse are within an ulp too, and Linux keeps them; mingw's are far
+//   off (the sine, cosine and tangent of large arguments lose every digit,
+//   the arc sine and cosine and the hypotenuse of tiny values are thousands
+//   of ulp or more away, the exponential 2 ulp and without the underflow of
+//   tiny results), so libquadmath computes them elsewhere. Its results
+//   agree with glibc's to the 17 digits shown but for a few arguments in ten
+//   thousand at most;
 // - glibc's hyperbolic functions (3 ulp near the overflow of sinh and cosh,
 //   and for small tanh) and power (3 ulp for y^-3) are not within 2 ulp:
 //   libquadmath computes those on every system.
