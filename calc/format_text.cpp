@@ -4,6 +4,7 @@
 #include "calc/mathlib.h"
 #include "calc/messages.h"
 
+#include <array>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -127,6 +128,18 @@ int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
     return Put(buffer, size, text);
 }
 
+// 10^precision, for every digit count the display shows: the power
+// routine's values, computed once.
+Real PowerOfTen(int precision) {
+    static const auto powers = [] {
+        std::array<Real, kMaxDisplayDigits + 1> p{};
+        for (int k = 0; k <= kMaxDisplayDigits; ++k)
+            p[k] = MathPow(10, k);
+        return p;
+    }();
+    return powers[precision];
+}
+
 int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digits) {
     if (std::isnan(value) || std::fabs(value) >= LDBL_MAX)
         return Put(buffer, size, MSG_DECIMAL_OVERFLOW);
@@ -140,8 +153,7 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
         bool onlyZeros =
             magnitude > 0 && magnitude < 1 && (magnitude < 1E-100L || 1 / magnitude >= 1E16L);
         bool tooLong =
-            magnitude >= 1 &&
-            (magnitude >= 1E17L || MathPow(10, static_cast<Real>(precision)) * magnitude >= 1E17L);
+            magnitude >= 1 && (magnitude >= 1E17L || PowerOfTen(precision) * magnitude >= 1E17L);
         if (onlyZeros || tooLong)
             return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
         return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);
