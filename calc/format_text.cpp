@@ -1,7 +1,10 @@
 #include "calc/format_text.h"
 
+#include "calc/fpu.h"
+#include "calc/mathlib.h"
 #include "calc/messages.h"
 
+#include <array>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -85,9 +88,9 @@ bool IsBlank(char c) {
 // taken from the exact integer part (the octal limit lies beyond 64 bits; all
 // three bases are powers of two, so each step below is exact).
 int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
-    static const Real hexLimit = std::pow(16.0L, 14.0L);
-    static const Real octalLimit = std::pow(8.0L, 22.0L);
-    static const Real binaryLimit = std::pow(2.0L, 31.0L);
+    static const Real hexLimit = MathPow(16, 14);
+    static const Real octalLimit = MathPow(8, 22);
+    static const Real binaryLimit = MathPow(2, 31);
     Real radix = 16, limit = hexLimit;
     const char* overflow = MSG_HEX_OVERFLOW;
     if (base == ID_OCTAL)
@@ -125,6 +128,18 @@ int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
     return Put(buffer, size, text);
 }
 
+// 10^precision, for every digit count the display shows: the power
+// routine's values, computed once.
+Real PowerOfTen(int precision) {
+    static const auto powers = [] {
+        std::array<Real, kMaxDisplayDigits + 1> p{};
+        for (int k = 0; k <= kMaxDisplayDigits; ++k)
+            p[k] = MathPow(10, k);
+        return p;
+    }();
+    return powers[precision];
+}
+
 int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digits) {
     if (std::isnan(value) || std::fabs(value) >= LDBL_MAX)
         return Put(buffer, size, MSG_DECIMAL_OVERFLOW);
@@ -138,8 +153,7 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
         bool onlyZeros =
             magnitude > 0 && magnitude < 1 && (magnitude < 1E-100L || 1 / magnitude >= 1E16L);
         bool tooLong =
-            magnitude >= 1 && (magnitude >= 1E17L ||
-                               std::pow(10.0L, static_cast<Real>(precision)) * magnitude >= 1E17L);
+            magnitude >= 1 && (magnitude >= 1E17L || PowerOfTen(precision) * magnitude >= 1E17L);
         if (onlyZeros || tooLong)
             return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
         return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);
@@ -264,10 +278,11 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         std::memcpy(small, text + start, len);
         small[len] = '\0';
     }
-    fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    Real v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    Real v = 0;
+    {
+        KeptFloatingPointFlags flags;
+        v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+    }
     if (used)
         *used = i;
     return v;

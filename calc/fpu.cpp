@@ -13,6 +13,19 @@ bool InstallFloatingPointTraps() {
     return true;
 }
 
+KeptFloatingPointFlags::KeptFloatingPointFlags() : saved_(std::fetestexcept(FE_ALL_EXCEPT)) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+KeptFloatingPointFlags::~KeptFloatingPointFlags() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(saved_);
+}
+
+bool KeptFloatingPointFlags::Raised(int flags) const {
+    return std::fetestexcept(flags) != 0;
+}
+
 void ClearFloatingPointExceptions() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }

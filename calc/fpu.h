@@ -21,3 +21,24 @@ void ClearFloatingPointExceptions();
 // then overflow, when one operation raised several) and clears the flags.
 // Underflow, denormal and inexact results are not reported.
 void CollectFloatingPointExceptions();
+
+// Keeps the flags that a piece of code raises (a library's conversion or
+// function) out of the calculator's: made, it saves the raised flags and
+// clears them; gone, it puts the saved flags back in place of those raised
+// meanwhile. It puts them back by raising them again, which only sets them
+// while every exception is masked: mingw's fesetexceptflag writes the flags
+// into the SSE unit's exception masks, unmasking every exception whose flag
+// was clear, so that the next inexact SSE result traps.
+class KeptFloatingPointFlags {
+  public:
+    KeptFloatingPointFlags();
+    ~KeptFloatingPointFlags();
+    KeptFloatingPointFlags(const KeptFloatingPointFlags&) = delete;
+    KeptFloatingPointFlags& operator=(const KeptFloatingPointFlags&) = delete;
+
+    // Whether one of `flags` (FE_UNDERFLOW ...) was raised since it was made.
+    bool Raised(int flags) const;
+
+  private:
+    int saved_;
+};

@@ -39,8 +39,11 @@ for group in "$@"; do
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     # `install-deps.sh bench` brings the calculators that bench/startup.sh
     # starts beside ours, and dc, whose counting loop bench/drive_loop.sh
-    # times beside the driver's.
-    bench) packages+=(x11-apps free42-nologo dc) ;;
+    # times beside the driver's; and mpmath, the Windows cross compiler and
+    # Wine, with which tools/mathcheck/mathcheck.py measures the math
+    # routines on both systems.
+    bench) packages+=(x11-apps free42-nologo dc
+                      python3-mpmath g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done
