@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -307,6 +308,20 @@ void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (hwnd_ && !blocked_)
         sink_->Close(hwnd_);
+}
+
+void TopWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The dialogs of child style (an installer's, inside its frame window)
+    // move with this window as child windows do: opened over it before the
+    // window manager placed it, they stay over it where it puts it.
+    const QPoint by = event->pos() - event->oldPos();
+    if (by.isNull())
+        return;
+    for (QObject* child : children())
+        if (auto* other = qobject_cast<TopWindow*>(child);
+            other && other->Hwnd() && (other->Hwnd()->style & WS_CHILD) && other->shownBefore_)
+            other->move(other->pos() + by);
 }
 
 void TopWindow::paintEvent(QPaintEvent* event) {

@@ -4,9 +4,10 @@
 //
 // The window has a fixed size and no maximize button. A dialog with an
 // owner is a transient window of the owner's window, opened centred over
-// it (a template position down is kept: see ShowFirstTime); a modal dialog
-// is window-modal. A dialog template without a caption
-// gives a window without a title bar, drawn with its own frame.
+// it (a template position down is kept: see ShowFirstTime), and a dialog of
+// child style moves with its owner; a modal dialog is window-modal. A
+// dialog template without a caption gives a window without a title bar,
+// drawn with its own frame.
 #pragma once
 
 #include "platform/qt/controls.h"
@@ -56,6 +57,7 @@ class TopWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
