@@ -35,8 +35,7 @@ const vexopt::Option kOptions[] = {
     {"--screen", "qt|memory",
      "the screen to run on: memory (the default, no display) or qt (a window)"},
     {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
-    {"--real-profile", "",
-     "keep it where the desktop program keeps it ($XDG_CONFIG_HOME/vexilo)"},
+    {"--real-profile", "", "keep it where the desktop program keeps it ($XDG_CONFIG_HOME/vexilo)"},
 };
 const vexopt::Command kCommand{
     "vexilo-drive", "< SCRIPT",
@@ -103,7 +102,8 @@ class ScratchProfile {
   public:
     ScratchProfile() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/vexilo-drive.XXXXXX";
+        std::string pattern =
+            std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/vexilo-drive.XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (::mkdtemp(name.data()))

@@ -6,7 +6,8 @@
 namespace {
 
 const vexopt::Command kCommand{
-    "vexilo-setup", "",
+    "vexilo-setup",
+    "",
     "The installer of the calculator: it asks for a directory (~/vexilo by\n"
     "default), copies the calculator, its icon and help pages into it and adds\n"
     "a desktop menu entry in $XDG_DATA_HOME/applications.",
