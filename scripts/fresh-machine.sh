@@ -84,6 +84,8 @@ in_root() {
   shift
   unshare --mount --propagation private bash -c '
     root=$1; shift
+    # The root a mount point, as on a machine of its own.
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"

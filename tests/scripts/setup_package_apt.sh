@@ -44,6 +44,8 @@ machine() {
 }
 machine >"$tmp/before"
 
+unshare --mount --propagation private true 2>/dev/null ||
+  skip "no private root: no mount namespace of its own can be made here"
 mkdir "$tmp/upper" "$tmp/work" "$tmp/root"
 cp "$deb" "$tmp/vexilo.deb"
 status=0
