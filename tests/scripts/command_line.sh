@@ -109,6 +109,10 @@ if [ -x "$build/bin/vexilo" ]; then
     for option in --help --version; do
         grep -q -- "^ *$option" "$tmp/man" || fail "the manual page vexilo(1) does not list $option"
     done
+    # ... and tells of the chords, undo and redo, and the View menu.
+    for chord in Ctrl+C Ctrl+V Ctrl+Z Ctrl+Y "View menu"; do
+        grep -q -- "$chord" "$tmp/man" || fail "the manual page vexilo(1) does not tell of $chord"
+    done
     # No display: one line, status 1 (Qt's abort would be status 134).
     expect 1 0 1 "$build/bin/vexilo"
     grep -q '^vexilo: cannot open a window: no display' "$tmp/err" || fail "no display: $(cat "$tmp/err")"
