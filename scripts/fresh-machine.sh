@@ -104,12 +104,15 @@ run_as() {
   cp -a "$work/vexilo.git" "$root/srv/vexilo.git"
   # What the README says a fresh machine needs first: git, make, and sudo
   # rights for a person who is not root.
-  in_root "$root" bash -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends git make sudo ca-certificates' \
-    >"$logs/$who.log" 2>&1 || status=$?
+  # (The README's command as it stands; no one is asked anything here.)
+  in_root "$root" env DEBIAN_FRONTEND=noninteractive bash -c \
+    'apt-get update && apt-get install -y git make sudo' >"$logs/$who.log" 2>&1 || status=$?
   if [ "$who" = user ]; then
     home=/home/newcomer
-    in_root "$root" bash -c 'useradd -m -s /bin/bash newcomer &&
+    # A person with sudo rights, as the README's "usermod -aG sudo NAME"
+    # makes one; the password is not asked for, since nobody is there to
+    # type it.
+    in_root "$root" bash -c 'useradd -m -s /bin/bash newcomer && usermod -aG sudo newcomer &&
       echo "newcomer ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/newcomer &&
       chmod 440 /etc/sudoers.d/newcomer && chown -R newcomer: /srv/vexilo.git' >>"$logs/$who.log" 2>&1 || status=$?
     shell=(/usr/sbin/runuser -u newcomer -- env HOME=$home USER=newcomer LOGNAME=newcomer)
