@@ -5,7 +5,9 @@
 // The window has a fixed size and no maximize button. A dialog with an
 // owner is a transient window of the owner's window, opened centred over
 // it (a template position down is kept: see ShowFirstTime), and a dialog of
-// child style moves with its owner; a modal dialog is window-modal. A
+// child style moves with its owner; a modal dialog is window-modal. On
+// Wayland, where the program draws the title bar, the window is at least
+// as wide as its title needs beside the buttons. A
 // dialog template without a caption gives a window without a title bar,
 // drawn with its own frame.
 #pragma once
@@ -23,6 +25,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QSpacerItem;
 
 class TopWindow : public QWidget {
     Q_OBJECT
@@ -64,6 +67,7 @@ class TopWindow : public QWidget {
     void BuildMenuBar();
     void MirrorMenu();
     void ShowFirstTime();
+    void FitTitle();
     int FrameWidth() const;
 
     InputSink* sink_;
@@ -75,6 +79,7 @@ class TopWindow : public QWidget {
     DialogUnits units_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    QSpacerItem* titleWidth_ = nullptr; // the width the title needs, where it is drawn here
     // The menu's items in the order of a walk of the menu record, popups
     // before their items; a popup's entry is its menu action.
     std::vector<QAction*> menuActions_;
