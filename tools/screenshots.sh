@@ -237,3 +237,15 @@ echo "$out/view.png"
 # What the pictures show, for the test that tells when one is out of date.
 cp "$E2E_TMP/looks.sha256" "$out/looks.sha256"
 echo "$out/looks.sha256"
+
+# The sizes that the AppStream metainfo gives its screenshots, as the
+# pictures have them now (when they were made into docs/screenshots/).
+metainfo=$root/packaging/com.quorvane.Vexilo.metainfo.xml.in
+if [ "$out" = "$root/docs/screenshots" ] && [ -f "$metainfo" ]; then
+    for name in $(sed -n 's|.*screenshots/\([^<]*\.png\)</image>.*|\1|p' "$metainfo"); do
+        size=$(identify -format '%w %h' "$out/$name")
+        sed -i "s|width=\"[0-9]*\" height=\"[0-9]*\">\(@PROJECT_HOMEPAGE_URL@screenshots/$name\)|width=\"${size% *}\" height=\"${size#* }\">\1|" \
+            "$metainfo"
+    done
+    echo "$metainfo"
+fi
