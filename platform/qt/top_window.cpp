@@ -5,13 +5,17 @@
 #include "platform/qt/text.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -62,7 +66,11 @@ TopWindow::TopWindow(InputSink* sink, HWND hwnd, TopWindow* owner, bool threeD)
         BuildMenuBar();
         layout->setMenuBar(menuBar_);
     }
-    layout->addWidget(client_);
+    layout->addWidget(client_, 0, Qt::AlignHCenter);
+    // Holds the window wide enough for its title where the program draws
+    // the title bar (FitTitle).
+    titleWidth_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addItem(titleWidth_);
 
     for (HWND c : hwnd->children)
         controls_.push_back(CreateControlView(sink_, c, units_, client_));
@@ -210,6 +218,7 @@ void TopWindow::Mirror(WindowChange what) {
     switch (what) {
     case WindowChange::Text:
         setWindowTitle(FromAnsi(hwnd_->text));
+        FitTitle();
         break;
     case WindowChange::Enabled:
         blocked_ = !hwnd_->enabled;
@@ -237,6 +246,31 @@ void TopWindow::Mirror(WindowChange what) {
     default:
         break;
     }
+}
+
+void TopWindow::FitTitle() {
+    // On Wayland the title bar is drawn by the program itself where the
+    // compositor leaves the decorations to it (GNOME's, weston), with the
+    // title centred and cut at the window's buttons: a title wider than
+    // the window less the buttons at each side loses its end ("RPN
+    // Scientific Calculat"). The window is made that much wider there, the
+    // template's area centred in it. On X the window manager draws it.
+    if (!titleWidth_ || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        (windowFlags() & Qt::FramelessWindowHint))
+        return;
+    // The buttons (three, with their spacing and margin) and the icon take
+    // at most this much at each side, with some room to spare; the title is
+    // measured in the application's font and in the 14-pixel one the
+    // decorations use.
+    constexpr int kButtonsSide = 100;
+    QFont decoration = font();
+    decoration.setPixelSize(14);
+    const QString title = windowTitle();
+    int text = std::max(QFontMetrics(font()).horizontalAdvance(title),
+                        QFontMetrics(decoration).horizontalAdvance(title));
+    int width = title.isEmpty() ? 0 : text + 2 * kButtonsSide;
+    titleWidth_->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
 }
 
 void TopWindow::ShowFirstTime() {
@@ -307,6 +341,20 @@ void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (hwnd_ && !blocked_)
         sink_->Close(hwnd_);
+}
+
+void TopWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The dialogs of child style (an installer's, inside its frame window)
+    // move with this window as child windows do: opened over it before the
+    // window manager placed it, they stay over it where it puts it.
+    const QPoint by = event->pos() - event->oldPos();
+    if (by.isNull())
+        return;
+    for (QObject* child : children())
+        if (auto* other = qobject_cast<TopWindow*>(child);
+            other && other->Hwnd() && (other->Hwnd()->style & WS_CHILD) && other->shownBefore_)
+            other->move(other->pos() + by);
 }
 
 void TopWindow::paintEvent(QPaintEvent* event) {

@@ -15,16 +15,19 @@
 #include "platform/qt/qtscreen_api.h"
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 struct Options {
     std::optional<std::string> profileDir;
+    bool realProfile = false;
     std::string screen = "memory"; // memory or qt
 };
 
@@ -32,13 +35,18 @@ const vexopt::Option kOptions[] = {
     {"--screen", "qt|memory",
      "the screen to run on: memory (the default, no display) or qt (a window)"},
     {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
+    {"--real-profile", "", "keep it where the desktop program keeps it ($XDG_CONFIG_HOME/vexilo)"},
 };
-const vexopt::Command kCommand{"vexilo-drive", "< SCRIPT",
-                               "Runs the calculator from the commands of SCRIPT, one a line, and "
-                               "prints\nits state as JSON where the script says print.",
-                               kOptions};
+const vexopt::Command kCommand{
+    "vexilo-drive", "< SCRIPT",
+    "Runs the calculator from the commands of SCRIPT, one a line, and prints\n"
+    "its state as JSON where the script says print. Without --profile-dir or\n"
+    "--real-profile the state file is kept in a temporary directory that is\n"
+    "removed at the end, so the desktop program's own state is never touched.",
+    kOptions};
 
-const char kUsage[] = "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR] < script\n";
+const char kUsage[] =
+    "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR | --real-profile] < script\n";
 
 // The command line, after --help and --version were answered. Returns false
 // (after the usage text) when it is wrong.
@@ -58,8 +66,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             return false;
         };
         std::string v;
-        if (value("profile-dir", v)) {
+        if (value("profile-dir", v) && !options.realProfile) {
             options.profileDir = v;
+        } else if (a == "--real-profile" && !options.profileDir) {
+            options.realProfile = true;
         } else if (value("screen", v) && (v == "memory" || v == "qt")) {
             options.screen = v;
         } else {
@@ -86,6 +96,53 @@ void RunQtProgram(char** argv) {
 }
 #endif
 
+// The state of a run that names no profile directory: a directory of its
+// own under $TMPDIR (or /tmp), removed with what the run left in it.
+class ScratchProfile {
+  public:
+    ScratchProfile() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/vexilo-drive.XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()))
+            dir_ = name.data();
+    }
+    ~ScratchProfile() {
+        std::error_code error;
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_, error);
+    }
+    ScratchProfile(const ScratchProfile&) = delete;
+    ScratchProfile& operator=(const ScratchProfile&) = delete;
+
+    // Empty when no directory could be made.
+    const std::string& Directory() const { return dir_; }
+
+  private:
+    std::string dir_;
+};
+
+// Where the run keeps its state: the named directory, the desktop
+// program's, or a scratch directory. False (after a line on standard
+// error) when the scratch directory cannot be made.
+bool ChooseProfile(const Options& options, std::optional<ScratchProfile>& scratch) {
+    if (options.profileDir) {
+        SetProfileDirectory(*options.profileDir);
+        return true;
+    }
+    if (options.realProfile)
+        return true;
+    scratch.emplace();
+    if (scratch->Directory().empty()) {
+        std::cerr << "vexilo-drive: no temporary directory for the state can be made\n";
+        return false;
+    }
+    SetProfileDirectory(scratch->Directory());
+    return true;
+}
+
 int RunCalculator(ScriptInput& input) {
     Driver driver(input, std::cin);
     input.SetInputSource([&](bool wait) { return driver.Deliver(wait); });
@@ -102,11 +159,13 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
-    if (options.profileDir)
-        SetProfileDirectory(*options.profileDir);
 #ifdef VEXILO_DRIVE_QT
-    if (options.screen == "qt")
+    if (options.screen == "qt") {
+        std::optional<ScratchProfile> scratch;
+        if (!ChooseProfile(options, scratch))
+            return 1;
         return RunOnScriptedQtScreen(argc, argv, RunCalculator);
+    }
 #else
     if (options.screen == "qt") {
 #ifdef VEXILO_DRIVE_QT_PROGRAM
@@ -116,6 +175,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    // (Not before: the Qt program that took over makes its own.)
+    std::optional<ScratchProfile> scratch;
+    if (!ChooseProfile(options, scratch))
+        return 1;
     MemoryScreen screen;
     SetScreen(&screen);
     int result = RunCalculator(screen);

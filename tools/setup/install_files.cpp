@@ -1,9 +1,11 @@
 #include "tools/setup/install_files.h"
 
 #include "tools/setup/desktop_entry.h"
+#include "tools/setup/install_journal.h"
 #include "tools/setup/whole_file.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -84,9 +86,28 @@ fs::path InstalledIcon(const Medium& medium) {
     return {};
 }
 
+std::vector<std::string> ForeignNames(const Medium& medium, const fs::path& destination) {
+    std::set<std::string> ours = {"vexilo.png", "vexilo.ico"};
+    for (const MediumFile& f : medium.files)
+        ours.insert(f.target.begin()->string());
+    std::vector<std::string> foreign;
+    std::error_code ec;
+    for (fs::directory_iterator it(destination, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!ours.count(name))
+            foreign.push_back(name);
+    }
+    std::sort(foreign.begin(), foreign.end());
+    return foreign;
+}
+
 bool InstallMedium(const Medium& medium, const fs::path& destination, const fs::path& applications,
-                   std::string& error) {
-    WholeFiles files;
+                   std::string& error, const fs::path& journals,
+                   const std::function<bool()>& interrupted) {
+    InstallJournal journal;
+    if (!journals.empty() && !journal.Open(journals, destination, error))
+        return false;
+    WholeFiles files(&journal, interrupted);
     for (const MediumFile& f : medium.files) {
         fs::path target = destination / f.target;
         if (!files.MakeDirectories(target.parent_path(), kProgramPerms, error) ||
