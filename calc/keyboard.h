@@ -7,7 +7,8 @@
 int CorrectByScanCode(int vk, int scanCode, bool shift);
 
 // Key translation: (virtual-key code, status words, Shift) -> command code;
-// 0 means that the key carries no command.
+// 0 means that the key carries no command. F5, F6 and F7 are r/s, xeq and
+// gto; while a register or a label is awaited a letter names it.
 int TranslateKey(int code, const Word* status, bool shift);
 
 // WM_KEYDOWN and WM_KEYUP of the main window. A key's command is decided

@@ -216,7 +216,7 @@ TEST_F(AccessibilityTest, EachKeyHasItsKeyboardKeyAsShortcut) {
     } cases[] = {
         {81, "Q"},  {88, "X"},  {13, "Return"}, {8, "Backspace"}, {106, "*"},   {107, "+"},
         {109, "-"}, {111, "/"}, {110, "."},     {4444, "C"},      {17, "Ctrl"}, {48, "0"},
-        {80, "P"},  {70, "F"},  {65, "A"},      {136, ""},        {216, ""},
+        {80, "P"},  {70, "F"},  {65, "A"},      {136, "F5"},      {216, "F6"},  {317, "F7"},
     };
     for (const auto& c : cases) {
         QAccessibleInterface* a = Of(main, c.id);
