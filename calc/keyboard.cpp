@@ -157,6 +157,10 @@ int TranslateKey(int c, const Word* status, bool shift) {
 
 void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const int vk = static_cast<int>(wParam & 0xFF);
+    if (msg == WM_SYSKEYUP) {
+        ForgetPress(hwnd, vk);
+        return;
+    }
     if (State.Status[S_MENUSKIP] == 1) {
         State.Status[S_MENUSKIP] = 0;
         // The skip is for the release of a key whose press went to the menu

@@ -15,7 +15,9 @@ int TranslateKey(int code, const Word* status, bool shift);
 // when it is pressed (its button is then drawn pushed) and carried out when
 // it is released; a release whose press the main window did not take does
 // nothing. Ctrl held with another key makes a chord (Ctrl+C copies, Ctrl+V
-// pastes, Ctrl+Z undoes, Ctrl+Y redoes), not the ctrl key.
+// pastes, Ctrl+Z undoes, Ctrl+Y redoes), not the ctrl key. A key pressed
+// with Alt (WM_SYSKEYDOWN) is no calculator key; WM_SYSKEYUP, a key let go
+// while Alt is held, only forgets what its press decided.
 void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Forgets every key press the routing took (their buttons drawn released):

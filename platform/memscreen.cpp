@@ -46,7 +46,7 @@ void MemoryScreen::KeyEvent(int vk, int scan, bool release) {
     LPARAM data = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
     if (release)
         data |= (1L << 30) | (1L << 31);
-    PostMessage(target, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk), data);
+    PostKeyInput(target, vk, data, release);
 }
 
 void MemoryScreen::CloseByButton(HWND window) {

@@ -127,6 +127,10 @@ constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+// A key pressed or released while Alt is held (and Ctrl is not), the Alt
+// key itself included: the keys of the menus and mnemonics, not typing.
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -148,6 +152,7 @@ constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_KEYMENU = 0xF100; // lParam: the mnemonic key (Alt with a letter)
 constexpr WPARAM SC_RESTORE = 0xF120;
 
 // WM_COMMAND, as in Windows 3.1: wParam is the control or menu identifier,
@@ -401,6 +406,11 @@ LRESULT DispatchMessage(const MSG* msg);
 
 // The default window procedure: WM_CLOSE destroys the window; WM_SYSCOMMAND
 // SC_CLOSE sends WM_CLOSE; WM_GETTEXT and WM_SETTEXT read and write the text.
+// WM_SYSKEYDOWN of a letter or digit (Alt with it) is WM_SYSCOMMAND
+// SC_KEYMENU with the key: the popup of the window's menu bar whose
+// mnemonic it is opens, with its first item chosen, and takes the keys
+// until it closes; a key that is no menu's mnemonic sounds the default
+// beep.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Gives the keyboard focus to hwnd, sending WM_KILLFOCUS and WM_SETFOCUS.

@@ -30,6 +30,13 @@ bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (HWND owner = GetParent(hwnd))
             PostMessage(owner, msg, wParam, lParam);
         return true;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // Alt with a letter opens the calculator's menu of that letter. Alt
+        // alone is no key of this window, which has no menu bar.
+        if (HWND owner = GetParent(hwnd); owner && (wParam & 0xFF) != VK_MENU)
+            PostMessage(owner, msg, wParam, lParam);
+        return true;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return true;

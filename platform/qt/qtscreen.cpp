@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -57,6 +58,15 @@ TopWindow* OurWindowOf(QObject* obj) {
             return nullptr;
     }
     return nullptr;
+}
+
+// A popup menu of one of our windows' menu bars.
+bool OurMenu(QObject* obj) {
+    auto* menu = qobject_cast<QMenu*>(obj);
+    for (QWidget* w = menu; w; w = w->parentWidget())
+        if (qobject_cast<TopWindow*>(w))
+            return true;
+    return false;
 }
 
 // No event loop of Qt's own runs (exec), so the objects that Qt widgets
@@ -329,14 +339,6 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (qobject_cast<QMenuBar*>(receiver))
         return false; // the menu bar opened from the keyboard takes its keys
     const bool release = event->type() == QEvent::KeyRelease;
-    // Alt with a menu's letter, in a window without a menu bar that stands
-    // beside the window in front (the stack window beside the calculator):
-    // that window's menu opens, as it would have there.
-    if (!release && (event->modifiers() & Qt::AltModifier) && !top->MenuBar())
-        if (TopWindow* front = TopOf(FrontWindow()); front && front != top && top->Hwnd() &&
-                                                     top->Hwnd()->shownInactive &&
-                                                     front->OpenMenuByLetter(event->key()))
-            return true;
     // Holding a key repeats its key-down only: it stays pushed until released.
     if (release && event->isAutoRepeat())
         return true;
@@ -346,6 +348,8 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
         return false;
     WindowsKey key = TranslateQtKey(*event, decimalComma_);
     bool repeat = event->isAutoRepeat();
+    if (key.vk != 0 && !IsModifierKey(key.vk))
+        ReleaseModifiersNotHeld(event->modifiers());
     if (key.vk != 0) {
         if (release) {
             FlushRelease();
@@ -380,12 +384,37 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
 
 void QtScreen::PostKey(const WindowsKey& key, bool release, bool repeat) {
     if (HWND front = FrontWindow()) {
-        PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(key.vk),
-                    KeyData(key, release, repeat));
-        if (key.vk == VK_SHIFT)
-            shiftDown_ = !release;
+        PostKeyInput(front, key.vk, KeyData(key, release, repeat), release);
         Delivered();
     }
+}
+
+void QtScreen::ReleaseModifiersNotHeld(Qt::KeyboardModifiers held) {
+    // A modifier key let go while another program had the keyboard (Alt+Tab
+    // away): its key-up never came to this one, GetKeyState would report it
+    // held for ever, and Alt or Ctrl would make every key a menu key or a
+    // chord.
+    static constexpr struct {
+        int vk;
+        Qt::KeyboardModifier flag;
+    } kModifiers[] = {{VK_SHIFT, Qt::ShiftModifier},
+                      {VK_CONTROL, Qt::ControlModifier},
+                      {VK_MENU, Qt::AltModifier}};
+    for (const auto& m : kModifiers) {
+        if (!KeyInputHeld(m.vk) || (held & m.flag))
+            continue;
+        WindowsKey key{m.vk, static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(m.vk))), false};
+        PostKey(key, true, false);
+    }
+}
+
+bool QtScreen::IsModifierKey(int vk) {
+    return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+}
+
+void QtScreen::OpenMenuFromKeyboard(HWND hwnd, int index) {
+    if (TopWindow* top = TopOf(hwnd))
+        top->OpenMenuPopupFromKeyboard(index);
 }
 
 void QtScreen::FlushRelease() {
@@ -400,21 +429,23 @@ Qt::KeyboardModifiers QtScreen::ModifiersHeld() const {
     return QGuiApplication::queryKeyboardModifiers();
 }
 
-void QtScreen::ReleaseStaleShift() {
-    // Shift released while another program had the keyboard: the key-up
-    // never came, and GetKeyState would report Shift held for ever.
-    if (!shiftDown_ || (ModifiersHeld() & Qt::ShiftModifier))
-        return;
-    shiftDown_ = false;
-    if (HWND front = FrontWindow()) {
-        WindowsKey shift{VK_SHIFT, static_cast<int>(MapVirtualKeyToScan(VK_SHIFT)), false};
-        PostMessage(front, WM_KEYUP, VK_SHIFT, KeyData(shift, true, false));
-        Delivered();
-    }
-}
-
 bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Every key of our windows and their menus is the window system's:
+        // no shortcut of Qt's (the menu bar's Alt with a letter, a menu
+        // item's shortcut) takes it first. A modifier alone goes on, so
+        // that Alt pressed and released alone reaches the menu bar.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (k == Qt::Key_Alt || k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Meta ||
+            k == Qt::Key_AltGr)
+            return false;
+        if (!OurWindowOf(watched) && !OurMenu(watched))
+            return false;
+        event->accept();
+        return true;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         TopWindow* top = OurWindowOf(watched);
@@ -433,7 +464,7 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::WindowActivate:
         if (watched->isWidgetType() && OurWindowOf(watched) == watched)
-            ReleaseStaleShift();
+            ReleaseModifiersNotHeld(ModifiersHeld());
         return false;
     default:
         return false;

@@ -4,9 +4,12 @@
 // every control a widget of its kind; the widgets mirror their records at
 // each change the window system reports. The person's input goes back to
 // the window system as it would on Windows: clicks, list selections and
-// typing through the control calls (queued), keys as WM_KEYDOWN and WM_KEYUP
-// posted to the window in front, menu choices through ChooseMenuItem, the
-// close button through the system menu's Close.
+// typing through the control calls (queued), keys through PostKeyInput to
+// the window in front (WM_KEYDOWN and WM_KEYUP, or with Alt WM_SYSKEYDOWN
+// and WM_SYSKEYUP), menu choices through ChooseMenuItem, the close button
+// through the system menu's Close. Every key of the windows is the window
+// system's: Qt's shortcuts (the menu bar's mnemonics) take none of them;
+// the window system opens a menu from the keyboard through the screen.
 //
 // Qt's event loop runs only inside the window system's waits: WaitForInput
 // (GetMessage with an empty queue) runs it until some input was handed in,
@@ -66,6 +69,8 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                   const std::string* search) override;
     void CloseHelp() override;
+    bool ShowsMenus() const override { return true; }
+    void OpenMenuFromKeyboard(HWND hwnd, int index) override;
 
     // InputSink
     void Click(HWND control) override;
@@ -107,7 +112,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
   private:
     bool HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event);
     void PostKey(const WindowsKey& key, bool release, bool repeat);
-    void ReleaseStaleShift();
+    // The modifier keys the window system holds down that the desktop does
+    // not (the modifiers of a key event, or those held now) are let go.
+    void ReleaseModifiersNotHeld(Qt::KeyboardModifiers held);
+    static bool IsModifierKey(int vk);
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }
     // Recolours the windows; they hear of it by WM_SYSCOLORCHANGE.
@@ -134,7 +142,6 @@ class QtScreen : public QObject, public Screen, public InputSink {
     std::unique_ptr<DesktopColourScheme> colourScheme_;
     bool colourSchemeTaken_ = false; // the first window has been coloured
     int inputs_ = 0;
-    bool shiftDown_ = false; // a Shift key-down was posted without its key-up
-    bool decimalComma_;      // the locale writes a decimal comma
+    bool decimalComma_; // the locale writes a decimal comma
     bool iconSet_ = false;
 };

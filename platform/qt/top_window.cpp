@@ -150,20 +150,21 @@ bool TopWindow::FindMenuItem(int id, QAction*& popup, QAction*& item) const {
     return false;
 }
 
-bool TopWindow::OpenMenuByLetter(int qtKey) {
-    if (!menuBar_ || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
-        return false;
-    for (QAction* top : menuBar_->actions()) {
-        const QString text = top->text();
-        qsizetype amp = text.indexOf(u'&');
-        if (!top->menu() || amp < 0 || amp + 1 >= text.size() ||
-            text[amp + 1].toUpper() != QChar(u'A' + (qtKey - Qt::Key_A)))
-            continue;
-        activateWindow();
-        menuBar_->setActiveAction(top);
-        return true;
-    }
-    return false;
+void TopWindow::OpenMenuPopupFromKeyboard(int index) {
+    if (!menuBar_ || index < 0 || index >= static_cast<int>(menuBar_->actions().size()))
+        return;
+    QAction* top = menuBar_->actions()[index];
+    QMenu* menu = top->menu();
+    if (!menu)
+        return;
+    activateWindow();
+    menuBar_->setActiveAction(top);
+    // As a menu opened from the keyboard: its first item chosen.
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled()) {
+            menu->setActiveAction(a);
+            break;
+        }
 }
 
 void TopWindow::MirrorMenu() {

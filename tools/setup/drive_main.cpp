@@ -359,7 +359,8 @@ class Driver : public ScriptDriver {
                     1 | (static_cast<LPARAM>(MapVirtualKeyToScan(static_cast<UINT>(code))) << 16);
                 if (msg == WM_KEYUP)
                     data |= (1L << 30) | (1L << 31);
-                PostMessage(target, msg, static_cast<WPARAM>(code), data);
+                // As a screen hands it in: with Alt held a system key.
+                PostKeyInput(target, code, data, msg == WM_KEYUP);
             };
             if (verb != "keyup") {
                 if (modifier)
