@@ -136,8 +136,12 @@ void CloseFromSystemMenu(HWND hwnd);
 // Windows posts them; the Alt key itself too, and its release after a key
 // went down with it is WM_KEYUP. The screens hand every key in through here.
 void PostKeyInput(HWND target, int vk, LPARAM data, bool release);
-// Whether the last input of the key (PostKeyInput) was its press.
+// Whether the last input of the key (PostKeyInput) was its press: a press
+// while it is held is its repeat (the previous-state bit, 30, is set).
 bool KeyInputHeld(int vk);
+// The key, handed in as pressed, is no longer down (its release went to
+// another program): its next press is no repeat.
+void ForgetKeyInput(int vk);
 
 // The push button that Enter presses in a dialog: the push button that has
 // the focus, where the dialog manager runs the dialog, else the template's

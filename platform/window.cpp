@@ -596,6 +596,8 @@ void PostKeyInput(HWND target, int vk, LPARAM data, bool release) {
         if (alt && !release)
             g_keyWithAlt = true;
     }
+    if (!release && g_inputDown[key])
+        data |= static_cast<LPARAM>(1L << 30); // a repeat: the key was down
     g_inputDown[key] = !release;
     UINT msg = release ? WM_KEYUP : WM_KEYDOWN;
     if (system) {
@@ -608,6 +610,11 @@ void PostKeyInput(HWND target, int vk, LPARAM data, bool release) {
 
 bool KeyInputHeld(int vk) {
     return vk >= 0 && vk < 256 && g_inputDown[vk];
+}
+
+void ForgetKeyInput(int vk) {
+    if (vk >= 0 && vk < 256)
+        g_inputDown[vk] = false;
 }
 
 void CloseFromSystemMenu(HWND hwnd) {

@@ -12,6 +12,7 @@
 #include "platform/qt/look.h"
 #include "platform/qt/qtscreen_api.h"
 #include "platform/qt/top_window.h"
+#include "platform/qt/x11_keyboard.h"
 #include "platform/signals.h"
 #include "platform/window_object.h"
 
@@ -44,8 +45,6 @@ namespace {
 // A running program looks for input after every line; the desktop's events
 // are let through at most this often.
 constexpr qint64 kPollIntervalMs = 2;
-// How long a key release waits for the press of an auto-repeat.
-constexpr int kRepeatWaitMs = 20;
 
 // The window of ours that a widget belongs to (not a popup menu of it).
 TopWindow* OurWindowOf(QObject* obj) {
@@ -84,9 +83,9 @@ QtScreen::QtScreen()
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
     sincePoll_.start();
-    releaseTimer_.setSingleShot(true);
-    releaseTimer_.setInterval(kRepeatWaitMs);
-    connect(&releaseTimer_, &QTimer::timeout, this, [this] { FlushRelease(); });
+    // A held key's repeats are presses alone, told from strokes at once
+    // (platform/qt/x11_keyboard.h); elsewhere Qt marks them.
+    UseDetectableAutoRepeat();
     // A quit signal ends the wait; GetMessage then closes the main windows.
     // The notifier rests until the next wait, so that a request the window
     // system has not served yet does not keep waking the loop.
@@ -265,36 +264,30 @@ void QtScreen::CloseHelp() {
 }
 
 void QtScreen::Click(HWND control) {
-    FlushRelease();
     ClickControl(control);
     Delivered();
 }
 
 void QtScreen::Select(HWND listBox, int index) {
-    FlushRelease();
     SelectListItem(listBox, index);
     Delivered();
 }
 
 void QtScreen::Type(HWND edit, const std::string& text) {
-    FlushRelease();
     TypeIntoEdit(edit, text);
     Delivered();
 }
 
 void QtScreen::ChooseMenu(HWND window, int id) {
-    FlushRelease();
     ChooseMenuItem(window, id);
     Delivered();
 }
 
 void QtScreen::OpenMenu(HWND window, int index) {
-    FlushRelease();
     OpenMenuPopup(window, index);
 }
 
 void QtScreen::Close(HWND window) {
-    FlushRelease();
     CloseFromSystemMenu(window);
     Delivered();
 }
@@ -339,7 +332,12 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (qobject_cast<QMenuBar*>(receiver))
         return false; // the menu bar opened from the keyboard takes its keys
     const bool release = event->type() == QEvent::KeyRelease;
-    // Holding a key repeats its key-down only: it stays pushed until released.
+    // Holding a key repeats its key-down only: it stays pushed until let go.
+    // Where the platform repeats a key as a release and a press (Wayland, an
+    // X server without detectable auto-repeat), Qt marks both; with the X
+    // server's detectable auto-repeat a repeat is a press of a key still
+    // down, which PostKeyInput marks as Windows does. Either way a release
+    // goes on at once.
     if (release && event->isAutoRepeat())
         return true;
     // The edit box that has the focus keeps its typing (also when it passes
@@ -347,34 +345,15 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (auto* view = dynamic_cast<ControlView*>(top->focusWidget()); view && view->KeepsKey(*event))
         return false;
     WindowsKey key = TranslateQtKey(*event, decimalComma_);
-    bool repeat = event->isAutoRepeat();
     if (key.vk != 0 && !IsModifierKey(key.vk))
         ReleaseModifiersNotHeld(event->modifiers());
     if (key.vk != 0) {
-        if (release) {
-            FlushRelease();
-            // Where the X server's auto-repeat reaches Qt as a release and a
-            // press with one time stamp, the release waits to see whether
-            // such a press follows.
-            if (event->timestamp() != 0) {
-                pendingRelease_ = {true, event->nativeScanCode(), event->key(), event->timestamp(),
-                                   key};
-                releaseTimer_.start();
-            } else {
-                PostKey(key, true, false);
-            }
-        } else {
-            const PendingRelease& p = pendingRelease_;
-            if (p.active && p.timestamp == event->timestamp() &&
-                (p.nativeScanCode != 0 ? p.nativeScanCode == event->nativeScanCode()
-                                       : p.qtKey == event->key())) {
-                pendingRelease_.active = false; // the key is still held
-                releaseTimer_.stop();
-                repeat = true;
-            } else {
-                FlushRelease();
-            }
-            PostKey(key, false, repeat);
+        PostKey(key, release, !release && event->isAutoRepeat());
+        if (const quint32 code = event->nativeScanCode(); code != 0) {
+            if (release)
+                held_.erase(code);
+            else
+                held_[code] = key.vk;
         }
     }
     // Alt goes on to Qt as well: pressed and released alone it opens the
@@ -417,12 +396,24 @@ void QtScreen::OpenMenuFromKeyboard(HWND hwnd, int index) {
         top->OpenMenuPopupFromKeyboard(index);
 }
 
-void QtScreen::FlushRelease() {
-    if (!pendingRelease_.active)
-        return;
-    pendingRelease_.active = false;
-    releaseTimer_.stop();
-    PostKey(pendingRelease_.key, true, false);
+void QtScreen::ForgetKeysLetGoElsewhere() {
+    // A key let go while another program had the keyboard: its release
+    // never came here, and its next press would be taken for a repeat.
+    const std::optional<std::bitset<256>> down = KeysDownOnDesktop();
+    for (auto it = held_.begin(); it != held_.end();) {
+        const bool stillDown = down && it->first < 256 && (*down)[it->first];
+        if (stillDown || IsModifierKey(it->second)) {
+            ++it;
+            continue;
+        }
+        ForgetKeyInput(it->second);
+        it = held_.erase(it);
+    }
+    ReleaseModifiersNotHeld(ModifiersHeld());
+}
+
+std::optional<std::bitset<256>> QtScreen::KeysDownOnDesktop() const {
+    return X11KeysDown();
 }
 
 Qt::KeyboardModifiers QtScreen::ModifiersHeld() const {
@@ -464,7 +455,7 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::WindowActivate:
         if (watched->isWidgetType() && OurWindowOf(watched) == watched)
-            ReleaseModifiersNotHeld(ModifiersHeld());
+            ForgetKeysLetGoElsewhere();
         return false;
     default:
         return false;

@@ -29,8 +29,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -103,8 +105,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
     // Before a wait: the windows closed since, and the objects Qt's widgets
     // handed to deleteLater, are deleted.
     void PrepareWait();
-    // Posts the key-up that waits for a possible auto-repeat press.
-    void FlushRelease();
+    // The keys down on the desktop's keyboard now, by its key code (the
+    // X11 key code); nothing where the platform does not tell.
+    virtual std::optional<std::bitset<256>> KeysDownOnDesktop() const;
     // The modifier keys held on the keyboard now.
     virtual Qt::KeyboardModifiers ModifiersHeld() const;
     ClipboardMirror& Clipboard() { return clipboard_; }
@@ -115,6 +118,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
     // The modifier keys the window system holds down that the desktop does
     // not (the modifiers of a key event, or those held now) are let go.
     void ReleaseModifiersNotHeld(Qt::KeyboardModifiers held);
+    // When one of the windows takes the keyboard again: the keys it saw go
+    // down that the desktop no longer holds down are forgotten (their
+    // releases went to another program), and so are the modifiers.
+    void ForgetKeysLetGoElsewhere();
     static bool IsModifierKey(int vk);
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }
@@ -126,18 +133,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
     std::vector<QPointer<TopWindow>> closed_; // hidden, deleted at the next wait
     ClipboardMirror clipboard_;
     QElapsedTimer sincePoll_;
-    // A key release seen by Qt, held back for a moment: the X server's
-    // auto-repeat may send each repeat as a release and a press with the
-    // same time stamp, which Qt does not always mark as a repeat.
-    struct PendingRelease {
-        bool active = false;
-        quint32 nativeScanCode = 0;
-        int qtKey = 0;
-        quint64 timestamp = 0;
-        WindowsKey key;
-    };
-    PendingRelease pendingRelease_;
-    QTimer releaseTimer_;
+    // The keys this screen saw go down and not yet up, by the desktop's key
+    // code, with their virtual-key codes.
+    std::unordered_map<quint32, int> held_;
     QSocketNotifier* quitNotifier_ = nullptr;
     std::unique_ptr<DesktopColourScheme> colourScheme_;
     bool colourSchemeTaken_ = false; // the first window has been coloured

@@ -104,9 +104,12 @@ void ScriptedQtScreen::Settle() {
         if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
             break;
     }
-    // A key release waits for an auto-repeat press that a script never
-    // makes: it is due now.
-    FlushRelease();
+}
+
+std::optional<std::bitset<256>> ScriptedQtScreen::KeysDownOnDesktop() const {
+    // The keys the script holds are its own, whatever the X server's
+    // keyboard says: none is forgotten.
+    return std::bitset<256>().set();
 }
 
 Qt::KeyboardModifiers ScriptedQtScreen::ModifiersHeld() const {

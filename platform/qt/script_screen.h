@@ -63,6 +63,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
 
   protected:
     Qt::KeyboardModifiers ModifiersHeld() const override;
+    std::optional<std::bitset<256>> KeysDownOnDesktop() const override;
 
   private:
     // Runs what the input started until nothing is left to do now.
