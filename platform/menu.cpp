@@ -247,6 +247,9 @@ void KeyMenu(HWND hwnd, int key) {
         MessageBeep(0);
         return;
     }
+    // The window of the menu takes the keyboard (from a window beside it
+    // that handed it the key).
+    TakeKeyboard(hwnd);
     if (ScreenShowsMenus()) {
         winsys::ScreenTurn turn;
         GetScreen()->OpenMenuFromKeyboard(hwnd, index);

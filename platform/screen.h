@@ -153,6 +153,16 @@ HWND DefaultPushButton(HWND dlg);
 // last-created visible top-level window that was not shown with
 // SW_SHOWNOACTIVATE (else the last-created one that was).
 HWND FrontWindow();
+// The person gives the keyboard to top-level window hwnd (a click on it,
+// the window manager's keys): where it is a window shown beside the window
+// in front (SW_SHOWNOACTIVATE), the keys go to it until the keyboard goes to
+// another window (the person's, or SetFocus to a window elsewhere); for any
+// other window they go to the window in front again.
+void TakeKeyboard(HWND hwnd);
+// The window the keys go to: the modal dialog in front, else the window
+// beside the window in front that has the keyboard, else the window in
+// front. The screens post the keys they hand in to it.
+HWND KeyWindow();
 // All top-level windows and dialogs that exist, oldest first.
 std::vector<HWND> TopLevelWindows();
 

@@ -486,6 +486,13 @@ inline int DialogBox(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc) {
 // Ends the modal dialog with a result; it is destroyed when its loop returns.
 BOOL EndDialog(HWND dlg, int result);
 
+// The dialog manager's keyboard for a modeless dialog: a key message for
+// the dialog or one of its controls is taken as a modal dialog takes it
+// (Tab and the arrows move the focus, Enter presses the focused or default
+// push button, Space the focused button, a letter is a mnemonic); returns
+// TRUE when it was a key message of the dialog.
+BOOL IsDialogMessage(HWND dlg, MSG* msg);
+
 // The dialog procedure's default handling (the dialog window's own
 // procedure): Escape is IDCANCEL and Enter the default push button's
 // identifier; both are sent as WM_COMMAND to the dialog.

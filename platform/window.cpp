@@ -63,6 +63,9 @@ std::deque<MSG>& Queue() {
 Screen* g_screen = nullptr;
 bool g_screenLeavesFloat = false;
 HWND g_focus = nullptr;
+// The window shown beside the window in front that the person gave the
+// keyboard to (TakeKeyboard), or nullptr: its keys go to it.
+HWND g_keyWindow = nullptr;
 bool g_quitPosted = false;
 int g_quitCode = 0;
 short g_keyDown[256] = {};
@@ -173,6 +176,8 @@ void DestroyTree(HWND hwnd) {
     LiveWindows().erase(hwnd);
     if (g_focus && (g_focus == hwnd || g_focus->parent == hwnd))
         g_focus = nullptr;
+    if (g_keyWindow == hwnd)
+        g_keyWindow = nullptr;
     hwnd->endRequested = true; // a modal loop of this dialog ends
     winsys::EndMenuKeys(hwnd);
 }
@@ -384,6 +389,13 @@ HWND SetFocus(HWND hwnd) {
     g_focus = hwnd;
     if (Live(hwnd) && Live(hwnd->parent))
         hwnd->parent->focusSave = hwnd;
+    // The keyboard goes with the focus to the window that holds it.
+    if (Live(hwnd)) {
+        HWND top = hwnd;
+        while (top->parent)
+            top = top->parent;
+        g_keyWindow = top->shownInactive ? top : nullptr;
+    }
     if (Live(old))
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (Live(hwnd)) {
@@ -428,6 +440,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     if (hwnd->visible == show)
         return was;
     hwnd->visible = show;
+    if (!show && g_keyWindow == hwnd)
+        g_keyWindow = nullptr;
     bool topLevel = hwnd->parent == nullptr;
     if (topLevel)
         SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
@@ -572,6 +586,20 @@ HWND FrontWindow() {
         if (!w->destroyed && w->parent == nullptr && w->visible)
             (w->shownInactive ? inactive : front) = w.get();
     return front ? front : inactive;
+}
+
+void TakeKeyboard(HWND hwnd) {
+    g_keyWindow = Live(hwnd) && hwnd->parent == nullptr && hwnd->visible && hwnd->shownInactive
+                      ? hwnd
+                      : nullptr;
+}
+
+HWND KeyWindow() {
+    if (HWND m = winsys::InnermostModal())
+        return m;
+    if (Live(g_keyWindow) && g_keyWindow->visible && g_keyWindow->enabled)
+        return g_keyWindow;
+    return FrontWindow();
 }
 
 std::vector<HWND> TopLevelWindows() {

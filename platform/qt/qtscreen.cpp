@@ -362,7 +362,7 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
 }
 
 void QtScreen::PostKey(const WindowsKey& key, bool release, bool repeat) {
-    if (HWND front = FrontWindow()) {
+    if (HWND front = KeyWindow()) {
         PostKeyInput(front, key.vk, KeyData(key, release, repeat), release);
         Delivered();
     }
@@ -454,8 +454,13 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
         return top && top->InputBlocked();
     }
     case QEvent::WindowActivate:
-        if (watched->isWidgetType() && OurWindowOf(watched) == watched)
+        // The person (or the window manager) gave one of our windows the
+        // keyboard: a window beside the calculator takes its keys.
+        if (TopWindow* top = OurWindowOf(watched); top && top == watched) {
             ForgetKeysLetGoElsewhere();
+            if (top->Hwnd())
+                TakeKeyboard(top->Hwnd());
+        }
         return false;
     default:
         return false;

@@ -216,7 +216,7 @@ bool ScriptedQtScreen::HasKey(int vk, int scan) const {
 void ScriptedQtScreen::KeyEvent(int vk, int scan, bool release) {
     FloatEnvironmentKept kept;
     UsKey key;
-    TopWindow* top = TopOf(FrontWindow());
+    TopWindow* top = TopOf(KeyWindow());
     if (UsKeyFor(vk, scan, key) && top && top->windowHandle()) {
         // As X11 reports them: the modifiers held before this event.
         Qt::KeyboardModifiers modifiers = ModifiersHeld();
@@ -247,6 +247,21 @@ void ScriptedQtScreen::KeyEvent(int vk, int scan, bool release) {
         break;
     default:
         break;
+    }
+    Settle();
+}
+
+void ScriptedQtScreen::Activate(HWND window) {
+    FloatEnvironmentKept kept;
+    // What a click on its title does: the window manager activates it.
+    if (TopWindow* top = TopOf(window); top && top->isVisible()) {
+        top->activateWindow();
+        Settle();
+        // A platform that activates no window (offscreen) does not say so:
+        // the window system hears it as the window manager would tell it.
+        if (KeyWindow() != window && top->windowHandle())
+            QWindowSystemInterface::handleWindowActivated(top->windowHandle(),
+                                                          Qt::ActiveWindowFocusReason);
     }
     Settle();
 }
