@@ -1,6 +1,6 @@
 #include "platform/qt/top_window.h"
 
-#include "platform/qt/help_window.h"
+#include "platform/qt/beside_placement.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text.h"
 
@@ -243,8 +243,9 @@ void TopWindow::Mirror(WindowChange what) {
 void TopWindow::ShowFirstTime() {
     shownBefore_ = true;
     if (owner_ && owner_->isVisible() && hwnd_ && hwnd_->besideOwner) {
-        // Beside the owner, its top level with the owner's, on its screen;
-        // beside the owner's other such windows that stand at its right.
+        // Beside the owner, on its screen, over neither the owner nor the
+        // owner's other windows that stand beside it. The frame the desktop
+        // gives this window is taken to be as wide as the owner's.
         layout()->activate();
         QSize size = sizeHint().expandedTo(minimumSize());
         if (QScreen* screen = owner_->screen()) {
@@ -252,14 +253,14 @@ void TopWindow::ShowFirstTime() {
             const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                                    frame.right() - client.right(),
                                    frame.bottom() - client.bottom());
-            QRect beside = frame;
+            std::vector<QRect> taken;
             for (QObject* child : owner_->children())
                 if (auto* other = qobject_cast<TopWindow*>(child);
                     other && other != this && other->isVisible() && other->Hwnd() &&
-                    other->Hwnd()->besideOwner && other->frameGeometry().left() > frame.right())
-                    beside = beside.united(other->frameGeometry());
-            QRect at = PlaceBeside(beside, size.grownBy(margins), size.width(),
-                                   screen->availableGeometry());
+                    other->Hwnd()->besideOwner)
+                    taken.push_back(other->frameGeometry());
+            QRect at =
+                PlaceBesideOthers(frame, taken, size.grownBy(margins), screen->availableGeometry());
             move(at.topLeft());
         }
     } else if (owner_ && owner_->isVisible()) {
