@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -27,6 +29,19 @@ Qt::WindowFlags FlagsOf(DWORD style, bool owned) {
     if (style & WS_MINIMIZEBOX)
         flags |= Qt::WindowMinimizeButtonHint;
     return flags;
+}
+
+// A menu item's text as Windows writes it, "Co&py\tCtrl+C": the text the
+// item is named by, and the shortcut shown at its right, which is the item's
+// shortcut (screen readers hear it as that). The window system takes the
+// keys: the screen's filter lets no shortcut of Qt's act on them.
+void SetItemText(QAction* action, const std::string& ansi) {
+    const QString text = FromAnsi(ansi);
+    const qsizetype tab = text.indexOf(u'\t');
+    action->setText(tab < 0 ? text : text.left(tab));
+    action->setShortcut(
+        tab < 0 ? QKeySequence()
+                : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText));
 }
 
 } // namespace
@@ -66,6 +81,16 @@ TopWindow::TopWindow(InputSink* sink, HWND hwnd, TopWindow* owner, bool threeD)
 
     for (HWND c : hwnd->children)
         controls_.push_back(CreateControlView(sink_, c, units_, client_));
+    // An edit box is named by the text before it, its label, as screen
+    // readers name it on Windows ("Path:" names the installer's path box).
+    for (std::size_t i = 1; i < controls_.size(); ++i) {
+        HWND edit = controls_[i]->Hwnd(), before = controls_[i - 1]->Hwnd();
+        if (edit->kind != ControlKind::Edit || before->kind != ControlKind::Static ||
+            before->text.empty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(controls_[i - 1]->Widget()))
+            label->setBuddy(controls_[i]->Widget());
+    }
 
     Mirror(WindowChange::Text);
     Mirror(WindowChange::Enabled);
@@ -111,6 +136,9 @@ void TopWindow::BuildMenuBar() {
                 if (item.flags & MF_SEPARATOR) {
                     action->setSeparator(true);
                 } else {
+                    // The shortcut acts nowhere of itself: the window
+                    // system takes the chord (Ctrl+C is the calculator's).
+                    action->setShortcutContext(Qt::WidgetShortcut);
                     int id = item.id;
                     action->setData(id);
                     connect(action, &QAction::triggered, this, [this, id] {
@@ -186,7 +214,10 @@ void TopWindow::MirrorMenu() {
                     return;
                 }
                 if (!(item.flags & MF_SEPARATOR)) {
-                    action->setText(FromAnsi(item.text));
+                    if (action->menu())
+                        action->setText(FromAnsi(item.text));
+                    else
+                        SetItemText(action, item.text);
                     action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
                 }
                 if (item.flags & MF_POPUP)
