@@ -85,7 +85,7 @@ QtScreen::QtScreen()
     sincePoll_.start();
     // A held key's repeats are presses alone, told from strokes at once
     // (platform/qt/x11_keyboard.h); elsewhere Qt marks them.
-    UseDetectableAutoRepeat();
+    detectableRepeat_ = UseDetectableAutoRepeat();
     // A quit signal ends the wait; GetMessage then closes the main windows.
     // The notifier rests until the next wait, so that a request the window
     // system has not served yet does not keep waking the loop.
@@ -334,11 +334,14 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     const bool release = event->type() == QEvent::KeyRelease;
     // Holding a key repeats its key-down only: it stays pushed until let go.
     // Where the platform repeats a key as a release and a press (Wayland, an
-    // X server without detectable auto-repeat), Qt marks both; with the X
+    // X server without detectable auto-repeat), Qt marks both. With the X
     // server's detectable auto-repeat a repeat is a press of a key still
-    // down, which PostKeyInput marks as Windows does. Either way a release
-    // goes on at once.
-    if (release && event->isAutoRepeat())
+    // down, which PostKeyInput marks as Windows does, and every release is
+    // the key let go: Qt's mark, which it guesses from a release and a press
+    // with one time stamp, would take two fast strokes for one. Either way a
+    // release goes on at once.
+    const bool markedRepeat = !detectableRepeat_ && event->isAutoRepeat();
+    if (release && markedRepeat)
         return true;
     // The edit box that has the focus keeps its typing (also when it passes
     // keys on to its parents unused).
@@ -348,7 +351,7 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (key.vk != 0 && !IsModifierKey(key.vk))
         ReleaseModifiersNotHeld(event->modifiers());
     if (key.vk != 0) {
-        PostKey(key, release, !release && event->isAutoRepeat());
+        PostKey(key, release, !release && markedRepeat);
         if (const quint32 code = event->nativeScanCode(); code != 0) {
             if (release)
                 held_.erase(code);

@@ -136,6 +136,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
     // The keys this screen saw go down and not yet up, by the desktop's key
     // code, with their virtual-key codes.
     std::unordered_map<quint32, int> held_;
+    // The X server's detectable auto-repeat is on: Qt's auto-repeat marks
+    // are not to be taken.
+    bool detectableRepeat_ = false;
     QSocketNotifier* quitNotifier_ = nullptr;
     std::unique_ptr<DesktopColourScheme> colourScheme_;
     bool colourSchemeTaken_ = false; // the first window has been coloured
