@@ -41,6 +41,15 @@ class WindowAccessible : public QAccessibleWidget {
     HWND Hwnd() const { return static_cast<TopWindow*>(widget())->Hwnd(); }
 };
 
+// The program's description of view's control; an empty one where it has
+// none (or the control is gone).
+AccessibleDescription DescriptionOf(ControlView* view) {
+    AccessibleDescription d;
+    if (HWND h = view->Hwnd(); !h || !DescribeForScreenReader(h, &d))
+        d = AccessibleDescription{};
+    return d;
+}
+
 // The accessible object of control id of the dialog that holds view's
 // control (nullptr for none).
 QAccessibleInterface* SiblingAccessible(ControlView* view, int id) {
@@ -62,10 +71,7 @@ QAccessibleInterface* SiblingAccessible(ControlView* view, int id) {
 QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
 DescribedRelations(ControlView* view, QAccessible::Relation match) {
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out;
-    HWND h = view->Hwnd();
-    AccessibleDescription d;
-    if (!h || !DescribeForScreenReader(h, &d))
-        return out;
+    const AccessibleDescription d = DescriptionOf(view);
     if (match & QAccessible::Labelled)
         if (QAccessibleInterface* labelled = SiblingAccessible(view, d.labelFor))
             out.append({labelled, QAccessible::Labelled});
@@ -147,11 +153,7 @@ class ButtonAccessible : public QAccessibleWidget {
   private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
     QAccessibleInterface* Described() const {
-        HWND h = view_->Hwnd();
-        AccessibleDescription d;
-        if (!h || !DescribeForScreenReader(h, &d))
-            return nullptr;
-        return SiblingAccessible(view_, d.describedBy);
+        return SiblingAccessible(view_, DescriptionOf(view_).describedBy);
     }
     ControlKind Kind() const {
         HWND h = view_->Hwnd();
@@ -161,9 +163,7 @@ class ButtonAccessible : public QAccessibleWidget {
         return Kind() == ControlKind::CheckBox ? toggleAction() : pressAction();
     }
     QString Shortcut() const {
-        HWND h = view_->Hwnd();
-        AccessibleDescription d;
-        if (h && DescribeForScreenReader(h, &d) && d.shortcutVk != 0)
+        if (const AccessibleDescription d = DescriptionOf(view_); d.shortcutVk != 0)
             return KeyName(d.shortcutVk, d.shortcutShift);
         // In a dialog the underlined letter presses it, with Alt.
         return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::PortableText);
@@ -248,10 +248,7 @@ class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextI
 
   private:
     std::pair<QString, QString> Described() const {
-        HWND h = view_->Hwnd();
-        AccessibleDescription d;
-        if (!h || !DescribeForScreenReader(h, &d))
-            return {};
+        const AccessibleDescription d = DescriptionOf(view_);
         return {FromAnsi(d.name), FromAnsi(d.value)};
     }
     QString Value() const { return Described().second; }
@@ -277,8 +274,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     case ControlKind::GroupBox:
         return new QAccessibleWidget(view->Widget(), QAccessible::Grouping);
     case ControlKind::Static: {
-        AccessibleDescription d;
-        if (DescribeForScreenReader(view->Hwnd(), &d) && d.readOnlyText)
+        const AccessibleDescription d = DescriptionOf(view);
+        if (d.readOnlyText)
             return new ReadOnlyTextAccessible(view->Widget(), view);
         if (d.labelledBy != 0)
             return new LabelledTextAccessible(view->Widget(), view);

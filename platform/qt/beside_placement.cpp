@@ -21,51 +21,49 @@ QRect PlaceBesideOthers(const QRect& owner, const std::vector<QRect>& taken, QSi
     const int w = size.width(), h = size.height();
     std::vector<QRect> others = taken;
     others.push_back(owner);
-    // The first of the others the place overlaps, or nothing.
-    auto overlapped = [&](const QRect& place) -> std::optional<QRect> {
-        for (const QRect& o : others)
-            if (o.intersects(place))
-                return o;
+    // From `place`, past each window in its way (`past` gives the place
+    // beyond one), the first place that overlaps none, while it stays on the
+    // screen.
+    auto firstFree = [&](QRect place, auto past) -> std::optional<QRect> {
+        while (available.contains(place)) {
+            auto in = std::find_if(others.begin(), others.end(),
+                                   [&](const QRect& o) { return o.intersects(place); });
+            if (in == others.end())
+                return place;
+            place = past(place, *in);
+        }
         return std::nullopt;
     };
     const int level = Clamp(owner.top(), h, available.top(), available.bottom());
     const int under = Clamp(owner.left(), w, available.left(), available.right());
-
-    // At the right, past each window in the way.
-    for (int x = owner.right() + 1 + kGap; x + w - 1 <= available.right();) {
-        QRect place(x, level, w, h);
-        std::optional<QRect> in = overlapped(place);
-        if (!in)
-            return place;
-        x = in->right() + 1 + kGap;
-    }
-    // At the left.
-    for (int x = owner.left() - kGap - w; x >= available.left();) {
-        QRect place(x, level, w, h);
-        std::optional<QRect> in = overlapped(place);
-        if (!in)
-            return place;
-        x = in->left() - kGap - w;
-    }
-    // Below.
-    for (int y = owner.bottom() + 1 + kGap; y + h - 1 <= available.bottom();) {
-        QRect place(under, y, w, h);
-        std::optional<QRect> in = overlapped(place);
-        if (!in)
-            return place;
-        y = in->bottom() + 1 + kGap;
-    }
-    // Above.
-    for (int y = owner.top() - kGap - h; y >= available.top();) {
-        QRect place(under, y, w, h);
-        std::optional<QRect> in = overlapped(place);
-        if (!in)
-            return place;
-        y = in->top() - kGap - h;
-    }
+    const QRect right(owner.right() + 1 + kGap, level, w, h);
+    const QRect left(owner.left() - kGap - w, level, w, h);
+    const QRect below(under, owner.bottom() + 1 + kGap, w, h);
+    const QRect above(under, owner.top() - kGap - h, w, h);
+    std::optional<QRect> at = firstFree(right, [&](QRect p, const QRect& o) {
+        p.moveLeft(o.right() + 1 + kGap);
+        return p;
+    });
+    if (!at)
+        at = firstFree(left, [&](QRect p, const QRect& o) {
+            p.moveLeft(o.left() - kGap - w);
+            return p;
+        });
+    if (!at)
+        at = firstFree(below, [&](QRect p, const QRect& o) {
+            p.moveTop(o.bottom() + 1 + kGap);
+            return p;
+        });
+    if (!at)
+        at = firstFree(above, [&](QRect p, const QRect& o) {
+            p.moveTop(o.top() - kGap - h);
+            return p;
+        });
+    if (at)
+        return *at;
     // No free place: at the right of them all, on the screen.
-    int right = owner.right();
+    int rightmost = owner.right();
     for (const QRect& o : taken)
-        right = std::max(right, o.right());
-    return QRect(Clamp(right + 1 + kGap, w, available.left(), available.right()), level, w, h);
+        rightmost = std::max(rightmost, o.right());
+    return QRect(Clamp(rightmost + 1 + kGap, w, available.left(), available.right()), level, w, h);
 }
