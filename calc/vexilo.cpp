@@ -222,6 +222,12 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         KeyboardRouting(hwnd, msg, wParam, lParam);
         return 0;
+    case WM_SYSKEYUP:
+        // Alt with a key is never a calculator key (the default procedure
+        // opens the menu of that letter); a key let go while Alt is held
+        // does not act either.
+        KeyboardRouting(hwnd, msg, wParam, lParam);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_COMMAND: {
         const int code = static_cast<int>(wParam & 0xFFFF);
         // The windows beside the calculator open also while a program runs.

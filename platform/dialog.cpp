@@ -221,6 +221,10 @@ int DialogBoxParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPA
     return result;
 }
 
+BOOL IsDialogMessage(HWND dlg, MSG* msg) {
+    return msg && winsys::DialogKeyMessage(dlg, *msg) ? TRUE : FALSE;
+}
+
 BOOL EndDialog(HWND dlg, int result) {
     if (!winsys::Live(dlg))
         return FALSE;

@@ -47,6 +47,7 @@ class MemoryScreen : public Screen, public ScriptInput {
     void ChooseFromMenu(HWND window, int id) override;
     bool HasKey(int vk, int scan) const override { return true; }
     void KeyEvent(int vk, int scan, bool release) override;
+    void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
     void AnswerFileDialog(std::optional<std::string> path) override {

@@ -64,6 +64,18 @@ class Screen {
     // The default beep.
     virtual void Beep() {}
 
+    // Whether the screen shows the menus itself, with their own keys: the
+    // keys of an open popup and of the menu bar (Alt pressed and released
+    // alone) are then the screen's. Where it does not (the default), the
+    // window system takes them as the popup would (Escape closes it, the
+    // arrows move, Enter or an item's letter chooses).
+    virtual bool ShowsMenus() const { return false; }
+    // Where the screen shows the menus: popup index of the window's menu
+    // bar opens from the keyboard (Alt with its mnemonic), its first item
+    // chosen, and the screen tells the window system as for a popup opened
+    // with the mouse (OpenMenuPopup).
+    virtual void OpenMenuFromKeyboard(HWND hwnd, int index) {}
+
     // The clipboard, as text in Windows ANSI. ClipboardText returns false when
     // the clipboard holds no text.
     virtual bool ClipboardText(std::string& text) { return false; }
@@ -117,6 +129,19 @@ void ChooseMenuItem(HWND hwnd, int id);
 void OpenMenuPopup(HWND hwnd, int index);
 // The person closes the window from its system menu.
 void CloseFromSystemMenu(HWND hwnd);
+// A key of the keyboard goes down (release false) or up for window target,
+// with the key data of Windows (scan code, repeat and transition bits): it
+// is posted as WM_KEYDOWN or WM_KEYUP, or, while Alt is held and Ctrl is
+// not, as WM_SYSKEYDOWN or WM_SYSKEYUP with the context bit (29) set, as
+// Windows posts them; the Alt key itself too, and its release after a key
+// went down with it is WM_KEYUP. The screens hand every key in through here.
+void PostKeyInput(HWND target, int vk, LPARAM data, bool release);
+// Whether the last input of the key (PostKeyInput) was its press: a press
+// while it is held is its repeat (the previous-state bit, 30, is set).
+bool KeyInputHeld(int vk);
+// The key, handed in as pressed, is no longer down (its release went to
+// another program): its next press is no repeat.
+void ForgetKeyInput(int vk);
 
 // The push button that Enter presses in a dialog: the push button that has
 // the focus, where the dialog manager runs the dialog, else the template's
@@ -128,6 +153,16 @@ HWND DefaultPushButton(HWND dlg);
 // last-created visible top-level window that was not shown with
 // SW_SHOWNOACTIVATE (else the last-created one that was).
 HWND FrontWindow();
+// The person gives the keyboard to top-level window hwnd (a click on it,
+// the window manager's keys): where it is a window shown beside the window
+// in front (SW_SHOWNOACTIVATE), the keys go to it until the keyboard goes to
+// another window (the person's, or SetFocus to a window elsewhere); for any
+// other window they go to the window in front again.
+void TakeKeyboard(HWND hwnd);
+// The window the keys go to: the modal dialog in front, else the window
+// beside the window in front that has the keyboard, else the window in
+// front. The screens post the keys they hand in to it.
+HWND KeyWindow();
 // All top-level windows and dialogs that exist, oldest first.
 std::vector<HWND> TopLevelWindows();
 

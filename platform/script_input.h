@@ -36,6 +36,9 @@ class ScriptInput {
     virtual bool HasKey(int vk, int scan) const = 0;
     // One half of a key stroke, for the window in front.
     virtual void KeyEvent(int vk, int scan, bool release) = 0;
+    // The person activates the top-level window (a click on its title): its
+    // keys go to it where it is a window beside the window in front.
+    virtual void Activate(HWND window) = 0;
     // The window's close button (its system menu's Close).
     virtual void CloseByButton(HWND window) = 0;
     // Another program puts UTF-8 text on the clipboard, or (nullptr) data that

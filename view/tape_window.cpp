@@ -133,6 +133,8 @@ void TapeCommand(HWND dlg, int code) {
 }
 
 BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (BesideWindowKey(hwnd, msg, wParam, lParam, {IDC_TAPE_COPY, IDC_TAPE_CLEAR, IDC_TAPE_SAVE}))
+        return TRUE;
     if (msg == WM_COMMAND)
         TapeCommand(hwnd, LOWORD(wParam));
     if (BesideWindowMessage(hwnd, msg, wParam, lParam))

@@ -4,9 +4,12 @@
 // every control a widget of its kind; the widgets mirror their records at
 // each change the window system reports. The person's input goes back to
 // the window system as it would on Windows: clicks, list selections and
-// typing through the control calls (queued), keys as WM_KEYDOWN and WM_KEYUP
-// posted to the window in front, menu choices through ChooseMenuItem, the
-// close button through the system menu's Close.
+// typing through the control calls (queued), keys through PostKeyInput to
+// the window in front (WM_KEYDOWN and WM_KEYUP, or with Alt WM_SYSKEYDOWN
+// and WM_SYSKEYUP), menu choices through ChooseMenuItem, the close button
+// through the system menu's Close. Every key of the windows is the window
+// system's: Qt's shortcuts (the menu bar's mnemonics) take none of them;
+// the window system opens a menu from the keyboard through the screen.
 //
 // Qt's event loop runs only inside the window system's waits: WaitForInput
 // (GetMessage with an empty queue) runs it until some input was handed in,
@@ -26,8 +29,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +71,8 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                   const std::string* search) override;
     void CloseHelp() override;
+    bool ShowsMenus() const override { return true; }
+    void OpenMenuFromKeyboard(HWND hwnd, int index) override;
 
     // InputSink
     void Click(HWND control) override;
@@ -98,8 +105,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
     // Before a wait: the windows closed since, and the objects Qt's widgets
     // handed to deleteLater, are deleted.
     void PrepareWait();
-    // Posts the key-up that waits for a possible auto-repeat press.
-    void FlushRelease();
+    // The keys down on the desktop's keyboard now, by its key code (the
+    // X11 key code); nothing where the platform does not tell.
+    virtual std::optional<std::bitset<256>> KeysDownOnDesktop() const;
     // The modifier keys held on the keyboard now.
     virtual Qt::KeyboardModifiers ModifiersHeld() const;
     ClipboardMirror& Clipboard() { return clipboard_; }
@@ -107,7 +115,14 @@ class QtScreen : public QObject, public Screen, public InputSink {
   private:
     bool HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event);
     void PostKey(const WindowsKey& key, bool release, bool repeat);
-    void ReleaseStaleShift();
+    // The modifier keys the window system holds down that the desktop does
+    // not (the modifiers of a key event, or those held now) are let go.
+    void ReleaseModifiersNotHeld(Qt::KeyboardModifiers held);
+    // When one of the windows takes the keyboard again: the keys it saw go
+    // down that the desktop no longer holds down are forgotten (their
+    // releases went to another program), and so are the modifiers.
+    void ForgetKeysLetGoElsewhere();
+    static bool IsModifierKey(int vk);
     void DeleteClosedWindows();
     void Delivered() { ++inputs_; }
     // Recolours the windows; they hear of it by WM_SYSCOLORCHANGE.
@@ -118,23 +133,16 @@ class QtScreen : public QObject, public Screen, public InputSink {
     std::vector<QPointer<TopWindow>> closed_; // hidden, deleted at the next wait
     ClipboardMirror clipboard_;
     QElapsedTimer sincePoll_;
-    // A key release seen by Qt, held back for a moment: the X server's
-    // auto-repeat may send each repeat as a release and a press with the
-    // same time stamp, which Qt does not always mark as a repeat.
-    struct PendingRelease {
-        bool active = false;
-        quint32 nativeScanCode = 0;
-        int qtKey = 0;
-        quint64 timestamp = 0;
-        WindowsKey key;
-    };
-    PendingRelease pendingRelease_;
-    QTimer releaseTimer_;
+    // The keys this screen saw go down and not yet up, by the desktop's key
+    // code, with their virtual-key codes.
+    std::unordered_map<quint32, int> held_;
+    // The X server's detectable auto-repeat is on: Qt's auto-repeat marks
+    // are not to be taken.
+    bool detectableRepeat_ = false;
     QSocketNotifier* quitNotifier_ = nullptr;
     std::unique_ptr<DesktopColourScheme> colourScheme_;
     bool colourSchemeTaken_ = false; // the first window has been coloured
     int inputs_ = 0;
-    bool shiftDown_ = false; // a Shift key-down was posted without its key-up
-    bool decimalComma_;      // the locale writes a decimal comma
+    bool decimalComma_; // the locale writes a decimal comma
     bool iconSet_ = false;
 };

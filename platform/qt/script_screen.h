@@ -52,6 +52,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     void ChooseFromMenu(HWND window, int id) override;
     bool HasKey(int vk, int scan) const override;
     void KeyEvent(int vk, int scan, bool release) override;
+    void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
     void AnswerFileDialog(std::optional<std::string> path) override {
@@ -63,6 +64,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
 
   protected:
     Qt::KeyboardModifiers ModifiersHeld() const override;
+    std::optional<std::bitset<256>> KeysDownOnDesktop() const override;
 
   private:
     // Runs what the input started until nothing is left to do now.

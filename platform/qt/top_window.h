@@ -42,9 +42,10 @@ class TopWindow : public QWidget {
     // window's menu, and the item's action; false when the menu has no such
     // item.
     bool FindMenuItem(int id, QAction*& popup, QAction*& item) const;
-    // Activates the window and opens the popup of its menu bar whose
-    // mnemonic is the key (a Qt key code); false when none has it.
-    bool OpenMenuByLetter(int qtKey);
+    // Activates the window and opens popup index of its menu bar (of the
+    // window's menu), its first item chosen, as a menu opened from the
+    // keyboard.
+    void OpenMenuPopupFromKeyboard(int index);
     const DialogUnits& Units() const { return units_; }
     const std::vector<ControlView*>& Controls() const { return controls_; }
     bool ThreeD() const { return threeD_; }

@@ -206,6 +206,30 @@ bool Driver::Type(const ScriptLine& line) {
     return !t.empty();
 }
 
+namespace {
+
+// A visible top-level window by the name of its kind (the calculator's, or
+// one beside it) or by the number of its template; nullptr for none.
+HWND WindowNamed(const std::string& name) {
+    static constexpr ScriptName kWindows[] = {
+        {"main", IDD_MAIN}, {"stack", IDD_STACK}, {"tape", IDD_TAPE}};
+    long id = 0;
+    bool found = false;
+    for (const ScriptName& w : kWindows)
+        if (name == w.name) {
+            id = w.value;
+            found = true;
+        }
+    if (!found && !ParseScriptNumber(name, id))
+        return nullptr;
+    for (HWND w : TopLevelWindows())
+        if (IsWindowVisible(w) && w->dialogTemplate && w->dialogTemplate->id == id)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
 // Runs one command. Returns true when it gave the calculator input to act
 // on (so the wait is over), false when it only looked or set up.
 bool Driver::Execute(const ScriptLine& line) {
@@ -287,6 +311,14 @@ bool Driver::Execute(const ScriptLine& line) {
         if (!input_.PutOnClipboard(bitmap ? nullptr : &text))
             Error(no, "the clipboard did not change");
         return false;
+    }
+    if (verb == "activate") {
+        HWND window = args.size() == 1 ? WindowNamed(args[0]) : nullptr;
+        if (!window)
+            return Error(no, "activate needs an open window: main, stack, tape or a template"),
+                   false;
+        input_.Activate(window);
+        return true;
     }
     if (verb == "close") {
         if (!args.empty())
