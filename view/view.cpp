@@ -71,7 +71,8 @@ bool BesideWindowKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
     switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP: {
-        const bool listHere = focusHere && SendMessage(focus, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS;
+        const bool listHere =
+            focusHere && SendMessage(focus, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS;
         if (vk == VK_TAB || (focusHere && (vk == VK_SPACE || vk == VK_RETURN)) ||
             (listHere && IsNavigationKey(vk))) {
             PressingByKeyboard pressing;
