@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -519,12 +522,34 @@ TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
 }
 
 TEST_F(ProfileTest, ASpareLeftByAKilledSaveIsRemovedByTheNextSave) {
+    // Only what is certainly stale goes: a spare of this file that no
+    // running save holds locked, and the one spare name of an earlier
+    // version once nothing has written to it for long.
     Put("[S]\nk=1\n");
-    std::ofstream(dir_ / ".test.ini.new") << "[S]\nk=cut off";
+    auto put = [&](const char* name) { std::ofstream(dir_ / name) << "[S]\nk=cut off"; };
+    put(".test.ini.new-Kill3d");
+    put(".test.ini.new");
+    struct timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / ".test.ini.new").c_str(), old, 0), 0);
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", kName));
     ASSERT_TRUE(Flush());
     EXPECT_EQ(File(), "[S]\nk=2\n");
     EXPECT_EQ(NamesIn(dir_), "test.ini");
+
+    put(".test.ini.new-Runs01"); // another calculator's save, still running
+    int held = ::open((dir_ / ".test.ini.new-Runs01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    put(".test.ini.new");          // an earlier version's, just written
+    put(".test.ini.new-toolong7"); // not a spare's name
+    put(".other.ini.new-Kill3d");  // another file's
+    fs::create_directory(dir_ / ".test.ini.new-Dir123");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", kName));
+    ASSERT_TRUE(Flush());
+    ::close(held);
+    EXPECT_EQ(File(), "[S]\nk=3\n");
+    EXPECT_EQ(NamesIn(dir_), ".other.ini.new-Kill3d .test.ini.new .test.ini.new-Dir123 "
+                             ".test.ini.new-Runs01 .test.ini.new-toolong7 test.ini");
 }
 
 TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndKept) {
