@@ -334,11 +334,11 @@ SaveResult SaveWholeFile(const std::string& path, const TextWriter& write,
     // The directories of the file's own place are made on a first save; a
     // link's directory must be there already.
     if (options.makeDirectories && target == path && !MakeDirectories(dir))
-        return Failure(dir, errno);
+        return Failure(target, errno);
 
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0)
-        return Failure(dir, errno);
+        return Failure(target, errno);
     Ownership own;
     if (exists) {
         own.uid = place.st.st_uid;

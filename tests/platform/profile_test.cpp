@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -521,6 +522,38 @@ TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
     }
 }
 
+TEST_F(ProfileTest, ALastLineWithoutALineEndCountsAsALine) {
+    for (std::size_t full : {kProfileMaxLines - 1, kProfileMaxLines}) {
+        SCOPED_TRACE(full);
+        fs::path d = CaseDir(std::to_string(full));
+        std::ofstream(d / kName) << "[S]\nk=old\n" << std::string(full - 2, '\n') << "; last";
+        if (full < kProfileMaxLines) {
+            EXPECT_EQ(Read("S", "k"), "old");
+        } else {
+            ExpectLeftAlone(d, "DEF", ProfileRefusal::TooLarge);
+            EXPECT_NE(ProfileFlushProblem(kName).reason.find("1,049,600 lines"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ProfileTest, AFlushThatWouldGrowBeyondWhatIsReadLeavesTheFile) {
+    // A file at the limit, already larger than the round numbers: a key
+    // more would make it one the next start refuses.
+    std::ofstream(dir_ / kName) << "[S]\nk=old\n" << std::string(kProfileMaxLines - 2, '\n');
+    std::string before = File();
+    EXPECT_EQ(Read("S", "k"), "old");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
+    EXPECT_TRUE(Flush()) << "the same number of lines";
+    before.replace(before.find("k=old"), 5, "k=new");
+    ASSERT_TRUE(WritePrivateProfileString("S", "more", "1", kName));
+    EXPECT_FALSE(Flush());
+    EXPECT_EQ(ProfileFlushRefusal(kName), ProfileRefusal::TooLarge);
+    EXPECT_EQ(ProfileFlushProblem(kName).reason,
+              "it would hold more than 128 MiB and 64 KiB, or 1,049,600 lines, that are read");
+    EXPECT_TRUE(File() == before);
+    EXPECT_EQ(FilesInDir(), 1);
+}
+
 TEST_F(ProfileTest, ASpareLeftByAKilledSaveIsRemovedByTheNextSave) {
     // Only what is certainly stale goes: a spare of this file that no
     // running save holds locked, and the one spare name of an earlier
@@ -608,7 +641,16 @@ TEST(ProfilePathTest, BareNamesGoToTheConfigurationDirectory) {
     EXPECT_EQ(ProfilePath("/abs/file.ini"), "/abs/file.ini");
     SetProfileDirectory("/given");
     EXPECT_EQ(ProfilePath("vexilo.ini"), "/given/vexilo.ini");
+    // Without HOME: the home the password database gives the user, never
+    // the current directory.
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
     SetProfileDirectory("");
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(ProfilePath("vexilo.ini"), std::string(pw->pw_dir) + "/.config/vexilo/vexilo.ini");
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(ProfilePath("vexilo.ini"), std::string(pw->pw_dir) + "/.config/vexilo/vexilo.ini");
     if (oldXdg)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
