@@ -188,14 +188,6 @@ ProfileFile& Load(const std::string& path) {
     return f;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The value of a key, as the file holds it with its blanks dropped, or
 // false.
 bool Lookup(const char* section, const char* key, const char* fileName, std::string& value) {
@@ -206,7 +198,7 @@ bool Lookup(const char* section, const char* key, const char* fileName, std::str
             return false;
         // A value ends at a stray zero byte of a damaged file.
         v = v.substr(0, v.find('\0'));
-        value.assign(Trim(v));
+        value.assign(TrimBlanks(v));
         return true;
     } catch (const std::bad_alloc&) {
         return false; // no memory even to look: as if the key were missing
@@ -344,7 +336,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
         if (Lookup(section, key, fileName, value))
             value = AnsiFromUtf8OrAnsi(value); // written so, or in UTF-8 by an earlier version
         else
-            value.assign(Trim(def ? def : ""));
+            value.assign(TrimBlanks(def ? def : ""));
     } catch (const std::bad_alloc&) {
         value.clear();
     }

@@ -26,6 +26,9 @@
 #include <unordered_map>
 #include <vector>
 
+// s without the blanks (spaces, tabs) at its ends.
+std::string_view TrimBlanks(std::string_view s);
+
 class ProfileText {
   public:
     ProfileText() = default;

@@ -32,10 +32,9 @@ class Closing : public CalcFixture {
         return nullptr;
     }
 
-    // Closes the main window as a person does (the system menu's Close),
-    // answering the box with the button `answer` when it comes. Returns
-    // whether the box came.
-    bool CloseAnswering(int answer) {
+    // Does close, answering the box with the button `answer` when it
+    // comes. Returns whether the box came.
+    bool Answering(int answer, const std::function<void()>& close) {
         bool asked = false;
         screen_.SetInputSource([&](bool) {
             HWND box = Box();
@@ -47,9 +46,13 @@ class Closing : public CalcFixture {
             ClickControl(GetDlgItem(box, answer));
             return true;
         });
-        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        close();
         screen_.SetInputSource(nullptr);
         return asked;
+    }
+    // Closes the main window as a person does (the system menu's Close).
+    bool CloseAnswering(int answer) {
+        return Answering(answer, [&] { SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); });
     }
 
     static std::string TextOf(HWND w, int id) {
@@ -115,18 +118,7 @@ TEST_F(Closing, AQuitRequestClosesWithoutAsking) {
 TEST_F(Closing, OffThatStaysOnKeepsTheLastKeyText) {
     std::strcpy(State.LastKey, "sum");
     Key('7', 0x08);
-    bool asked = false;
-    screen_.SetInputSource([&](bool) {
-        HWND box = Box();
-        if (!box || asked)
-            return false;
-        asked = true;
-        ClickControl(GetDlgItem(box, IDCANCEL));
-        return true;
-    });
-    Command(CMD_OFF);
-    screen_.SetInputSource(nullptr);
-    ASSERT_TRUE(asked);
+    ASSERT_TRUE(Answering(IDCANCEL, [&] { Command(CMD_OFF); }));
     ASSERT_TRUE(IsWindow(hwnd));
     EXPECT_STREQ(State.LastKey, "sum") << "as loaded, for the next save";
     EXPECT_EQ(Text(IDC_LASTKEY), "7") << "the line as it was before off";
