@@ -14,17 +14,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view s) {
-    return TrimBlanks(s);
-}
-
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    a = Trim(a);
-    b = Trim(b);
+    a = TrimBlanks(a);
+    b = TrimBlanks(b);
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -33,11 +29,11 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The hash of a name as names are compared (FNV-1a, its bits mixed so that
-// names that differ only at their end spread over the whole table).
+// The hash of a name as names are compared (FNV-1a, its bits mixed); never
+// 0.
 std::uint32_t NameHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
-    for (char c : Trim(name)) {
+    for (char c : TrimBlanks(name)) {
         h ^= static_cast<unsigned char>(Lower(c));
         h *= 16777619u;
     }
@@ -69,7 +65,7 @@ std::size_t NextHash(const std::uint32_t* hashes, std::size_t from, std::size_t 
 }
 
 std::string NameKey(std::string_view name) {
-    std::string key(Trim(name));
+    std::string key(TrimBlanks(name));
     for (char& c : key)
         c = Lower(c);
     return key;
@@ -77,7 +73,7 @@ std::string NameKey(std::string_view name) {
 
 // The section a header line names, or false for a line that is no header.
 bool HeaderName(std::string_view line, std::string_view& name) {
-    std::string_view s = Trim(line);
+    std::string_view s = TrimBlanks(line);
     if (s.empty() || s.front() != '[')
         return false;
     s.remove_prefix(1);
@@ -88,7 +84,7 @@ bool HeaderName(std::string_view line, std::string_view& name) {
 // The key of a key line ("key=value"); comments, blank lines and lines
 // without "=" are no key lines.
 bool KeyOf(std::string_view line, std::string_view& key) {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() == ';')
         return false;
     std::size_t eq = line.find('=');
@@ -100,7 +96,7 @@ bool KeyOf(std::string_view line, std::string_view& key) {
 
 // A key whose line "key=value" is a key line of that key.
 bool PlainKey(std::string_view key) {
-    std::string_view t = Trim(key);
+    std::string_view t = TrimBlanks(key);
     return key.find('=') == std::string_view::npos &&
            (t.empty() || (t.front() != '[' && t.front() != ';'));
 }
@@ -330,7 +326,7 @@ bool ProfileText::Write(std::string_view section, std::string_view key, std::str
     entry += value;
     if (s.headers.empty()) {
         std::string_view last;
-        if (LastLine(last) && !Trim(last).empty())
+        if (LastLine(last) && !TrimBlanks(last).empty())
             Append(Own(std::string()));
         std::string header = "[";
         header += section;
@@ -449,7 +445,7 @@ bool ProfileText::WriteFlat(std::string_view section, std::string_view key,
             Count(lines_[found], 1);
         }
     } else if (ranges.empty()) {
-        if (!lines_.empty() && !Trim({lines_.back().data, lines_.back().size}).empty())
+        if (!lines_.empty() && !TrimBlanks({lines_.back().data, lines_.back().size}).empty())
             Append(Own(std::string()));
         std::string header = "[";
         header += section;
