@@ -71,8 +71,17 @@ echo text >"$dir/plain"
 says "a configuration path through a regular file" "$dir/plain/vexilo" "Not a directory"
 [ "$(cat "$dir/plain")" = text ] || fail "the regular file changed"
 
+# The sanitizers' runtime needs descriptors of its own (it checks memory
+# through a pipe) and has no address space under a limit.
+sanitized=false
+ldd "$drive" 2>/dev/null | grep -Eq 'lib(a|ub)san' && sanitized=true
+
 mkdir "$dir/fds"
-says "ulimit -n 6" "$dir/fds" "Too many open files" limit_files
+if $sanitized; then
+    echo "skip: ulimit -n 6 under the sanitizers"
+else
+    says "ulimit -n 6" "$dir/fds" "Too many open files" limit_files
+fi
 
 long=$dir
 while [ ${#long} -le 4200 ]; do long=$long/$(printf 'd%.0s' $(seq 1 200)); done
@@ -86,9 +95,8 @@ printf 'type 5\nclose\n' | "$drive" --profile-dir "$dir/spare" >/dev/null 2>"$di
     fail "a directory at the spare name: $(cat "$dir/err"); $(ls -a "$dir/spare")"
 
 # No memory for a large state file: 96 MiB in a note, and less address
-# space than that above what the calculator needs with a small file. The
-# sanitizers' shadow memory does not run under an address-space limit.
-if ldd "$drive" 2>/dev/null | grep -q libasan; then
+# space than that above what the calculator needs with a small file.
+if $sanitized; then
     echo "skip: no address-space limit under the sanitizers"
 else
     mkdir "$dir/memory"
