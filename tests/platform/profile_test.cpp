@@ -522,6 +522,29 @@ TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
     }
 }
 
+TEST_F(ProfileTest, ManyCopiesOfAKeyAreAllDeletedAndTheOtherLinesKept) {
+    // 160,000 copies of a register's key between as many other lines: one
+    // deletion takes them all, in two sections of the name, and nothing else.
+    std::string text = "[V]\n", kept = "[V]\n";
+    for (int i = 0; i < 160000; ++i) {
+        text += "a =1\n; other " + std::to_string(i) + "\n";
+        kept += "; other " + std::to_string(i) + "\n";
+        if (i == 80000) {
+            text += "[W]\na =2\n[v]\n";
+            kept += "[W]\na =2\n[v]\n";
+        }
+    }
+    Put(text);
+    EXPECT_EQ(Read("V", "a "), "1");
+    ASSERT_TRUE(WritePrivateProfileString("V", "a ", nullptr, kName));
+    EXPECT_EQ(Read("V", "a "), "DEF");
+    ASSERT_TRUE(WritePrivateProfileString("V", "b ", "3", kName));
+    ASSERT_TRUE(Flush());
+    kept.insert(std::strlen("[V]\n"), "b =3\n"); // after the header: no key is left there
+    EXPECT_TRUE(File() == kept) << File().substr(0, 200);
+    EXPECT_EQ(Read("W", "a "), "2");
+}
+
 TEST_F(ProfileTest, ALastLineWithoutALineEndCountsAsALine) {
     for (std::size_t full : {kProfileMaxLines - 1, kProfileMaxLines}) {
         SCOPED_TRACE(full);
