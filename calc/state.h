@@ -139,6 +139,9 @@ struct MainWindowItems {
     HWND NextViewer = nullptr;    // the next window of the clipboard-viewer chain
     bool Ctl3dRegistered = false; // the 3-D control library accepted the registration
     bool Subclassed = false;      // the main window got its 3-D look
+    // The person closed the calculator although its state could not be
+    // saved (WM_DESTROY does not try again).
+    bool ClosedUnsaved = false;
 };
 extern MainWindowItems MainItems;
 

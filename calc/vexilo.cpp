@@ -84,6 +84,7 @@ namespace {
 
 void OnCreate(HWND hwnd, LPARAM lParam) {
     g_mainWindow = hwnd;
+    MainItems.ClosedUnsaved = false;
     LoadState(&State);
     MainItems.NextViewer = SetClipboardViewer(hwnd);
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -96,7 +97,10 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
 
 void OnDestroy(HWND hwnd) {
     State.Status[S_RUNNING] = 0;
-    SaveState(&State);
+    // Closed by a person, the state was saved already (saving again changes
+    // nothing), or the person chose to lose it.
+    if (!MainItems.ClosedUnsaved)
+        SaveState(&State);
     ChangeClipboardChain(hwnd, MainItems.NextViewer);
     CloseHelp(hwnd);
     CloseViews(hwnd);
@@ -204,6 +208,9 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         OnCreate(hwnd, lParam);
+        return 0;
+    case WM_CLOSE:
+        CloseCalculator(hwnd);
         return 0;
     case WM_DESTROY:
         OnDestroy(hwnd);

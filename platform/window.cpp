@@ -293,6 +293,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         if (!g_screen || !WaitOnScreen()) {
             // No input will ever come: the loop would wait for ever. Close
             // what is open so the program can end normally.
+            NoteEndOfInput();
             HWND front = FrontWindow();
             if (front && front->modal) {
                 EndDialog(front, IDCANCEL);

@@ -1155,9 +1155,9 @@ void ClearTape() {
     NewGeneration();
 }
 
-bool SaveTape(const char* path) {
+SaveResult SaveTape(const char* path) {
     std::string text = TapeText();
-    return WriteWholeFile(path, text.data(), text.size()) != FALSE;
+    return SaveWholeFile(path, text.data(), text.size());
 }
 
 void StartTape(HWND) {

@@ -2,14 +2,20 @@
 #pragma once
 
 #include "calc/state.h"
+#include "platform/profile.h"
 
 #include <cstddef>
 
 // Loads the record from the state file, applying the defaults when it holds
 // no status words (a new file, or one without them).
 void LoadState(CalcState* state);
-// Saves the record to the state file.
-void SaveState(const CalcState* state);
+// Saves the record to the state file. Returns false when the file was left
+// as it stood (a full disk, a read-only file ...: the state of the run is
+// then lost), after one line on standard error that names the file and
+// the reason.
+bool SaveState(const CalcState* state);
+// Why the last save left the file as it stood: the file and the reason.
+ProfileProblem StateSaveProblem();
 
 // Copy: x to the clipboard as text.
 void CopyX(HWND hwnd);

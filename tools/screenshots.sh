@@ -234,6 +234,19 @@ convert "$E2E_TMP/root.png" -crop "$((X + WIDTH - E2E_X))x${E2E_H}+${E2E_X}+${E2
 e2e_stop_vexilo
 echo "$out/view.png"
 
+# The box that says the state could not be saved, as the close button brings
+# it (a directory stands where the state file should be).
+rm -f "$E2E_INI"
+mkdir -p "$E2E_INI/inside"
+e2e_start_vexilo
+"$E2E_BUILD/bin/vexilo-close-window" "$E2E_WIN"
+box=$(e2e_wait_dialog)
+settle
+e2e_shot "$out/save-failed.png" "$box"
+e2e_stop_vexilo
+rm -r "$E2E_INI"
+echo "$out/save-failed.png"
+
 # What the pictures show, for the test that tells when one is out of date.
 cp "$E2E_TMP/looks.sha256" "$out/looks.sha256"
 echo "$out/looks.sha256"
