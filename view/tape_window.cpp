@@ -120,8 +120,7 @@ BOOL SaveFailedDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void ShowSaveFailed(HWND dlg, const SaveResult& result) {
     HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
     MessageBeep(0);
-    DialogBoxParam(inst, IDD_TAPE_FAILED, dlg, SaveFailedDialog,
-                   reinterpret_cast<LPARAM>(&result));
+    DialogBoxParam(inst, IDD_TAPE_FAILED, dlg, SaveFailedDialog, reinterpret_cast<LPARAM>(&result));
 }
 
 void TapeCommand(HWND dlg, int code) {

@@ -39,7 +39,7 @@ conf=$home/.config/vexilo
 
 # 1. A link planted before the start.
 as_user ln -s "$secret" "$conf/vexilo.ini"
-out=$(printf 'print\ntype 99\nclose\n' | env -u XDG_CONFIG_HOME HOME="$home" "$drive" 2>"$dir/err")
+out=$(printf 'print\ntype 99\nclose\n' | env -u XDG_CONFIG_HOME HOME="$home" "$drive" --real-profile 2>"$dir/err")
 status=$?
 [ "$status" -eq 0 ] && grep -q '"x":"0"' <<<"$out" && cmp -s "$secret" "$dir/secret.before" &&
     [ -L "$conf/vexilo.ini" ] && [ "$(find "$conf" -mindepth 1 | wc -l)" -eq 1 ] &&
@@ -52,7 +52,7 @@ rm "$conf/vexilo.ini"
 printf '[Display Buffer]\nDisplay= 42\n' >"$conf/vexilo.ini"
 chown 65534:65534 "$conf/vexilo.ini"
 mkfifo "$dir/in"
-env -u XDG_CONFIG_HOME HOME="$home" "$drive" <"$dir/in" >"$dir/out" 2>"$dir/err" &
+env -u XDG_CONFIG_HOME HOME="$home" "$drive" --real-profile <"$dir/in" >"$dir/out" 2>"$dir/err" &
 pid=$!
 exec 3>"$dir/in"
 printf 'print\n' >&3
@@ -72,22 +72,22 @@ rm "$conf/vexilo.ini"
 printf '[Display Buffer]\nDisplay= 42\n' >"$conf/vexilo.ini"
 chown 65534:65534 "$conf/vexilo.ini"
 chmod 640 "$conf/vexilo.ini"
-printf 'type 5\nclose\n' | env -u XDG_CONFIG_HOME HOME="$home" "$drive" >/dev/null 2>"$dir/err"
+printf 'type 5\nclose\n' | env -u XDG_CONFIG_HOME HOME="$home" "$drive" --real-profile >/dev/null 2>"$dir/err"
 [ "$(stat -c '%u:%g %a' "$conf/vexilo.ini")" = "65534:65534 640" ] && grep -q '^Display= 5_$' "$conf/vexilo.ini" &&
     ok "root's save of the user's file keeps its owner, group and mode" ||
     fail "root's save: $(stat -c '%u:%g %a' "$conf/vexilo.ini"), $(cat "$dir/err")"
-out=$(printf 'print\ntype 6\nclose\n' | as_user env -u XDG_CONFIG_HOME HOME="$home" "$drive" 2>"$dir/err")
+out=$(printf 'print\ntype 6\nclose\n' | as_user env -u XDG_CONFIG_HOME HOME="$home" "$drive" --real-profile 2>"$dir/err")
 grep -q '"display":" 5_"' <<<"$out" && grep -q '^Display= 56_$' "$conf/vexilo.ini" && [ ! -s "$dir/err" ] &&
     ok "the user's next start reads it and saves again" ||
     fail "the user's next start: $out $(cat "$dir/err")"
 
 # 4. No state yet: what root makes in the user's home is the user's.
 rm -r "$home/.config"
-printf 'type 7\nclose\n' | env -u XDG_CONFIG_HOME HOME="$home" "$drive" >/dev/null 2>"$dir/err"
+printf 'type 7\nclose\n' | env -u XDG_CONFIG_HOME HOME="$home" "$drive" --real-profile >/dev/null 2>"$dir/err"
 [ "$(stat -c '%u:%g' "$home/.config" "$conf" "$conf/vexilo.ini" | sort -u)" = "65534:65534" ] &&
     ok "the directories and the file root made in the user's home are the user's" ||
     fail "made by root: $(stat -c '%n %u:%g' "$home/.config" "$conf" "$conf/vexilo.ini")"
-out=$(printf 'print\ntype 8\nclose\n' | as_user env -u XDG_CONFIG_HOME HOME="$home" "$drive" 2>"$dir/err")
+out=$(printf 'print\ntype 8\nclose\n' | as_user env -u XDG_CONFIG_HOME HOME="$home" "$drive" --real-profile 2>"$dir/err")
 grep -q '"display":" 7_"' <<<"$out" && grep -q '^Display= 78_$' "$conf/vexilo.ini" && [ ! -s "$dir/err" ] &&
     ok "the user's next start reads it and saves again" ||
     fail "the user's next start: $out $(cat "$dir/err")"
