@@ -38,9 +38,9 @@ for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     # `install-deps.sh bench` brings the calculators that bench/startup.sh
-    # starts beside ours, and dc, whose counting loop bench/drive_loop.sh
-    # times beside the driver's.
-    bench) packages+=(x11-apps free42-nologo dc) ;;
+    # starts beside ours, and dc, bc and python3, whose counting loops
+    # bench/drive_loop.sh times beside the driver's.
+    bench) packages+=(x11-apps free42-nologo dc bc python3) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done
