@@ -133,6 +133,25 @@ bool IsInputMessage(UINT m) {
     return m == WM_KEYDOWN || m == WM_KEYUP || m == winsys::kMsgClick || m == winsys::kMsgSelect;
 }
 
+// A child that is destroyed leaves its parent's look-up by identifier; a
+// later live child with the same identifier (if any) takes its place. (The
+// list of children keeps the handles of children freed long ago: a handle
+// is looked at only once it is known to be live.)
+void ForgetChild(HWND child) {
+    HWND parent = child->parent;
+    if (!winsys::Live(parent))
+        return;
+    auto it = parent->childById.find(child->id);
+    if (it == parent->childById.end() || it->second != child)
+        return;
+    parent->childById.erase(it);
+    for (HWND c : parent->children)
+        if (c != child && winsys::Live(c) && c->id == child->id) {
+            parent->childById.emplace(c->id, c);
+            break;
+        }
+}
+
 void DestroyTree(HWND hwnd) {
     if (!winsys::Live(hwnd))
         return;
@@ -158,10 +177,12 @@ void DestroyTree(HWND hwnd) {
             SendMessage(child, WM_DESTROY, 0, 0);
             child->destroyed = true;
             LiveWindows().erase(child);
+            ForgetChild(child);
         }
     hwnd->destroyed = true;
     hwnd->visible = false;
     LiveWindows().erase(hwnd);
+    ForgetChild(hwnd);
     if (g_focus && (g_focus == hwnd || g_focus->parent == hwnd))
         g_focus = nullptr;
     hwnd->endRequested = true; // a modal loop of this dialog ends
@@ -187,6 +208,13 @@ HWND NewWindow() {
     HWND w = AllWindows().back().get();
     LiveWindows().insert(w);
     return w;
+}
+
+void AddChild(HWND parent, HWND child) {
+    parent->children.push_back(child);
+    auto [it, added] = parent->childById.emplace(child->id, child);
+    if (!added && !Live(it->second))
+        it->second = child;
 }
 
 bool ScreenLeavesFloatEnvironment() {
@@ -433,10 +461,8 @@ HWND GetParent(HWND hwnd) {
 HWND GetDlgItem(HWND dlg, int id) {
     if (!Live(dlg))
         return nullptr;
-    for (HWND c : dlg->children)
-        if (Live(c) && c->id == id)
-            return c;
-    return nullptr;
+    auto it = dlg->childById.find(id);
+    return it != dlg->childById.end() ? it->second : nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 TEST(WindowSystem, ClassRegisteredOnce) {
     WNDCLASS wc{};
@@ -87,5 +88,60 @@ TEST(WindowSystem, AWindowShownWithoutActivationIsNotTheWindowInFront) {
     ShowWindow(alone, SW_SHOWNOACTIVATE);
     EXPECT_EQ(FrontWindow(), alone) << "the only window there is";
     DestroyWindow(alone);
+    ReleaseDestroyedWindows();
+}
+
+// A control is found by its identifier; of two with the same identifier,
+// the first. A child dialog (an installer's, identifier 0) that is
+// destroyed is found no more, and one made after it takes its place.
+namespace {
+const DialogItemTemplate kSameIds[] = {
+    {"STATIC", "first five", 5, WS_CHILD | WS_VISIBLE, 0, 0, 10, 8},
+    {"STATIC", "seven", 7, WS_CHILD | WS_VISIBLE, 0, 10, 10, 8},
+    {"STATIC", "second five", 5, WS_CHILD | WS_VISIBLE, 0, 20, 10, 8},
+};
+const DialogTemplate kLookupDialogs[] = {
+    {1, WS_POPUP | WS_CAPTION, 0, 0, 40, 40, "parent", nullptr, 0, nullptr, 8, kSameIds, 3},
+    {2, WS_CHILD, 0, 0, 20, 20, "child", nullptr, 0, nullptr, 8, kSameIds, 1},
+};
+const ResourceTable kLookupResources = {"LOOKUPTEST",   "child look-up tests",
+                                        kLookupDialogs, std::size(kLookupDialogs),
+                                        nullptr,        0,
+                                        nullptr,        0,
+                                        nullptr,        0,
+                                        nullptr,        0};
+
+std::string TextOf(HWND w) {
+    char buf[32] = "";
+    GetWindowText(w, buf, sizeof buf);
+    return buf;
+}
+} // namespace
+
+TEST(WindowSystem, ChildrenAreFoundByTheirIdentifier) {
+    HINSTANCE inst = RegisterModule(&kLookupResources);
+    HWND dlg = CreateDialog(inst, 1, nullptr, nullptr);
+    ASSERT_TRUE(IsWindow(dlg));
+    EXPECT_EQ(TextOf(GetDlgItem(dlg, 5)), "first five");
+    EXPECT_EQ(TextOf(GetDlgItem(dlg, 7)), "seven");
+    EXPECT_EQ(GetDlgItem(dlg, 6), nullptr);
+    EXPECT_EQ(GetDlgItem(GetDlgItem(dlg, 7), 7), nullptr) << "a control has no children";
+
+    HWND first = CreateDialog(inst, 2, dlg, nullptr);
+    HWND second = CreateDialog(inst, 2, dlg, nullptr);
+    ASSERT_TRUE(IsWindow(first) && IsWindow(second));
+    EXPECT_EQ(GetDlgItem(dlg, 0), first);
+    EXPECT_EQ(TextOf(GetDlgItem(first, 5)), "first five");
+    DestroyWindow(first);
+    EXPECT_EQ(GetDlgItem(dlg, 0), second);
+    HWND third = CreateDialog(inst, 2, dlg, nullptr);
+    DestroyWindow(second);
+    EXPECT_EQ(GetDlgItem(dlg, 0), third);
+    DestroyWindow(third);
+    EXPECT_EQ(GetDlgItem(dlg, 0), nullptr);
+    EXPECT_EQ(TextOf(GetDlgItem(dlg, 5)), "first five");
+
+    DestroyWindow(dlg);
+    EXPECT_EQ(GetDlgItem(dlg, 5), nullptr);
     ReleaseDestroyedWindows();
 }
