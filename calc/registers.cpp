@@ -181,7 +181,10 @@ void RegisterOp(HWND hwnd, char* display, Real* x, Real* variables, Word* status
     std::snprintf(text, sizeof text, "%s%s", part, name);
     ShowLastKey(hwnd, text);
 
-    EnableRegisterLabels(hwnd, FALSE);
+    // While a program runs a store or recall lights no labels (StartPending,
+    // StartView), so it has none to put out either.
+    if (status[S_RUNNING] != 1)
+        EnableRegisterLabels(hwnd, FALSE);
 }
 
 // In hexadecimal base "A" to "F" stay lit: those keys enter the digits.
