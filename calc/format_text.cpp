@@ -1,8 +1,8 @@
 #include "calc/format_text.h"
 
+#include "calc/fpu.h"
 #include "calc/messages.h"
 
-#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -264,10 +264,11 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         std::memcpy(small, text + start, len);
         small[len] = '\0';
     }
-    fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    Real v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    Real v;
+    {
+        FloatingPointFlagsKept flags;
+        v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+    }
     if (used)
         *used = i;
     return v;

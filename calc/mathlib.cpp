@@ -1,6 +1,7 @@
 #include "calc/mathlib.h"
 
 #include "calc/error_state.h"
+#include "calc/fpu.h"
 
 #include <cerrno>
 #include <cfenv>
@@ -13,19 +14,13 @@ namespace {
 // saved when a routine starts and put back when it ends.
 class LibraryFlags {
   public:
-    LibraryFlags() {
-        std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
-        std::feclearexcept(FE_ALL_EXCEPT);
-    }
-    ~LibraryFlags() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
-    LibraryFlags(const LibraryFlags&) = delete;
-    LibraryFlags& operator=(const LibraryFlags&) = delete;
+    LibraryFlags() : kept_(true) {}
 
     // The library reported an underflow during this routine.
-    bool Underflowed() const { return std::fetestexcept(FE_UNDERFLOW) != 0; }
+    bool Underflowed() const { return (RaisedFloatingPointFlags() & FE_UNDERFLOW) != 0; }
 
   private:
-    fexcept_t saved_;
+    FloatingPointFlagsKept kept_;
 };
 
 Real Fail(int error, Real value) {
