@@ -1,5 +1,7 @@
-// The program interpreter: the current line, the return stack, the label
-// searches, and the loop that runs the held text one line at a time.
+// The program interpreter: the current line, the return stack, the jumps
+// and calls (whose label lines the index of the held text gives, as a
+// search from the top would find them), and the loop that runs the held
+// text one line at a time.
 //
 // Positions are places in the held text, kept in the record Interpreter
 // beside the state record. Every (re)read sets the restart mark, so no
@@ -15,34 +17,9 @@
 
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The label of a label, xeq or gto line: its last character.
 char LastCharacter(const ProgramLine& line) {
     return ProgramText()[line.end - 1];
-}
-
-// The first label line for label from the top of the text. A call's search
-// (stopAtReturn) gives up at the first "rtn" line: only labels before it can
-// be called. Labels are compared without regard to case.
-bool FindLabel(char label, bool stopAtReturn, ProgramLine* found) {
-    const char* text = ProgramText();
-    int length = ProgramLength();
-    char want = Upper(label);
-    for (int pos = 0; pos < length;) {
-        ProgramLine line = LineAt(pos);
-        if (stopAtReturn && TextBeginsWith(pos, "rtn"))
-            return false;
-        if (line.Length() >= 3 && text[pos] == 'l' && text[pos + 1] == 'b' &&
-            text[pos + 2] == 'l' && Upper(LastCharacter(line)) == want) {
-            *found = line;
-            return true;
-        }
-        pos = line.next;
-    }
-    return false;
 }
 
 void EndProgram(HWND hwnd) {
@@ -122,7 +99,7 @@ void RunProgram(HWND hwnd) {
         if (Word label = Status()[S_LABEL]; label != 0) {
             Status()[S_LABEL] = 0;
             if (label != '.') {
-                if (!FindLabel(static_cast<char>(label), false, &line)) {
+                if (!FindLabelLine(static_cast<char>(label), false, &line)) {
                     EndRun(hwnd, "no label");
                     return;
                 }
@@ -131,7 +108,7 @@ void RunProgram(HWND hwnd) {
                        MatchProgramLine(text + line.start, line.Length())) {
             switch (command->action) {
             case LineAction::Goto:
-                if (!FindLabel(LastCharacter(line), false, &line)) {
+                if (!FindLabelLine(LastCharacter(line), false, &line)) {
                     EndRun(hwnd, "no label");
                     return;
                 }
@@ -145,7 +122,7 @@ void RunProgram(HWND hwnd) {
                 // A label that is not found before the first "rtn" line:
                 // no message, on with the line after the xeq, and the
                 // return position stays pushed.
-                FindLabel(LastCharacter(line), true, &line);
+                FindLabelLine(LastCharacter(line), true, &line);
                 break;
             default: {
                 LineOutcome outcome =

@@ -49,29 +49,47 @@ constexpr int kProgramBytes = 8192;
 constexpr int kNumberLineMax = kDisplaySize - 1;
 
 // The held text: kProgramBytes bytes and a zero byte, or nullptr.
-const char* ProgramText();
+inline const char* ProgramText() {
+    return Program.Text.get();
+}
 // Where the text ends: its first zero byte (at most kProgramBytes).
-int ProgramLength();
+inline int ProgramLength() {
+    return Program.Text ? Program.Length : 0;
+}
 // Changes whenever a text is read or released, so that positions into an
 // older text are never used with a newer one.
 unsigned ProgramGeneration();
 // The program file path as chosen (empty until a file was chosen).
 const char* ProgramPath();
 
-// One line of the held text: [start, end) is its content without the line
-// end (the line feed, and a carriage return right before it); next is where
-// the following line starts. A last line without a line feed ends at the end
-// of the text, and next is then the end of the text.
-struct ProgramLine {
-    int start;
-    int end;
-    int next;
-    int Length() const { return end - start; }
-};
-// The line that starts at pos (clamped into the text).
-ProgramLine LineAt(int pos);
+// The line that starts at pos (clamped into the text; ProgramLine is in
+// calc/state.h). A position inside a line gives the rest of that line.
+inline ProgramLine LineAt(int pos) {
+    const int length = ProgramLength();
+    if (pos < 0)
+        pos = 0;
+    if (pos >= length)
+        return ProgramLine{length, length, length};
+    const ProgramLine& line = Program.Index.Lines[Program.Index.LineOf[pos]];
+    if (pos == line.start)
+        return line;
+    return ProgramLine{pos, pos > line.end ? pos : line.end, line.next};
+}
 // Whether the text at pos begins with the characters of word.
-bool TextBeginsWith(int pos, const char* word);
+inline bool TextBeginsWith(int pos, const char* word) {
+    const char* text = ProgramText();
+    const int length = ProgramLength();
+    if (!text || pos < 0)
+        return false;
+    for (int i = 0; word[i]; ++i)
+        if (pos + i >= length || text[pos + i] != word[i])
+            return false;
+    return true;
+}
+// The first label line for label from the top of the text, as the index
+// has it: for a call (call true) only one before the first "rtn" line.
+// Labels are compared without regard to case.
+bool FindLabelLine(char label, bool call, ProgramLine* found);
 
 // What a line of the command table does.
 enum class LineAction : unsigned char {
