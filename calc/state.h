@@ -22,6 +22,7 @@
 
 #include "calc/error_state.h"
 #include "calc/real.h"
+#include "platform/fileio.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 
@@ -136,7 +137,7 @@ struct HeldProgram {
     int Length = 0;                   // up to the first zero byte
     ProgramLineIndex Index;           // of the text held
     char Path[kProgramPathSize] = ""; // as chosen in the open dialog
-    DWORD RecordedTime = 0;           // modification time when the text was read
+    FileVersion RecordedVersion;      // of the file when its text was read
     unsigned Generation = 0;          // changes whenever a text is read or released
 };
 extern HeldProgram Program;

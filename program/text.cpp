@@ -180,16 +180,18 @@ void LoadProgram(HWND hwnd) {
         MessageBeep(0);
         return;
     }
-    DWORD time = 0;
-    if (!FileModificationTime(file, &time)) {
+    // A file written again within the same second, or put in place by a
+    // rename, is another version too.
+    FileVersion version;
+    if (!GetFileVersion(file, &version)) {
         CloseFile(file);
         MessageBeep(0);
         return;
     }
-    if (!Program.Text || time != Program.RecordedTime) {
+    if (!Program.Text || !(version == Program.RecordedVersion)) {
         ReadText(file);
         State.Status[S_RESTART] = 1;
-        Program.RecordedTime = time;
+        Program.RecordedVersion = version;
     }
     CloseFile(file);
 

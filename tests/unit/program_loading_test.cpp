@@ -204,4 +204,54 @@ TEST_F(ProgramLoading, AZeroByteEndsTheText) {
     EXPECT_EQ(X(), "5");
 }
 
+// Whether the file is read again: a new version is a new modification time
+// (to the nanosecond, so also within the same second), a new size, or
+// another file put in its place. The program stopped after its first line
+// "1": a file read again starts at its top, an unchanged one goes on to 5.
+TEST_F(ProgramLoading, AFileIsReadAgainWhenItsVersionChanged) {
+    struct Case {
+        const char* name;
+        const char* text;      // written over the program
+        long nanosecondsLater; // its modification time, after the first one's
+        bool renamedIntoPlace; // written beside it and renamed over it
+        const char* x;         // after the next r/s
+    } cases[] = {
+        {"rewritten within the same second", "7\nstop\n8\n", 1, false, "7"},
+        {"the same time, another size", "17\nstop\n8\n", 0, false, "17"},
+        {"the same time and size, another file", "7\nstop\n8\n", 0, true, "7"},
+        {"the same time, size and file", "7\nstop\n8\n", 0, false, "5"},
+    };
+    for (const Case& c : cases) {
+        ReleaseProgram();
+        fs::path p = dir_ / "version.txt";
+        {
+            std::ofstream f(p, std::ios::binary | std::ios::trunc);
+            f << "1\nstop\n5\n";
+        }
+        // A time in the middle of a second, so that one nanosecond later is
+        // the same second.
+        const auto first = std::chrono::time_point_cast<std::chrono::seconds>(stamp_) +
+                           std::chrono::nanoseconds(500000000);
+        fs::last_write_time(p, first);
+        struct stat st;
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        if (st.st_mtim.tv_nsec == 0)
+            GTEST_SKIP() << "the file system keeps whole seconds only";
+        Choose(p);
+        Run();
+        ASSERT_EQ(X(), "1") << c.name;
+
+        fs::path written = c.renamedIntoPlace ? dir_ / "beside.txt" : p;
+        {
+            std::ofstream f(written, std::ios::binary | std::ios::trunc);
+            f << c.text;
+        }
+        fs::last_write_time(written, first + std::chrono::nanoseconds(c.nanosecondsLater));
+        if (c.renamedIntoPlace)
+            fs::rename(written, p);
+        Run();
+        EXPECT_EQ(X(), c.x) << c.name;
+    }
+}
+
 } // namespace
