@@ -105,6 +105,21 @@ void IndexLines(const char* text, int length) {
     }
 }
 
+// The text read up to the limit ends with its last whole line: a line that
+// goes on past the limit would run as its fragment ("25" as "2"). A line
+// whose line feed is the first byte past the limit is whole (its carriage
+// return, if the text ends with one, belongs to the line end). Returns the
+// length of the whole lines among the n bytes of text.
+int WholeLines(HFILE file, const char* text, int n) {
+    char next = 0;
+    if (ReadFileBytes(file, &next, 1) != 1)
+        return n; // nothing after the limit (or it cannot be told)
+    if (next == '\n')
+        return n > 0 && text[n - 1] == '\r' ? n - 1 : n;
+    const void* lf = memrchr(text, '\n', static_cast<std::size_t>(n));
+    return lf ? static_cast<int>(static_cast<const char*>(lf) - text) + 1 : 0;
+}
+
 // Takes a fresh block and reads the file's first bytes into it, and indexes
 // its lines. A read that fails leaves an empty text (only the zero byte) and
 // beeps; when no memory can be had no text is held, as if none had ever been
@@ -124,6 +139,8 @@ void ReadText(HFILE file) {
         MessageBeep(0);
         n = 0;
     }
+    if (n == kProgramBytes)
+        n = WholeLines(file, block.get(), n);
     block[n] = '\0';
     Program.Length = static_cast<int>(std::strlen(block.get()));
     Program.Text = std::move(block);
