@@ -81,6 +81,10 @@ void RunProgram(HWND hwnd) {
 
     const char* text = ProgramText();
     const int length = ProgramLength();
+    // Every line but the first was looked at for "rtn" at the end of the
+    // pass before (where the same line ends the run), and nothing that the
+    // dispatch of the messages does moves the current line.
+    bool first = true;
     for (;;) {
         if (ErrorPending()) {
             EndProgram(hwnd);
@@ -91,10 +95,11 @@ void RunProgram(HWND hwnd) {
             return;
         }
         ProgramLine line = LineAt(Interpreter.Current);
-        if (TextBeginsWith(line.start, "rtn")) {
+        if (first && TextBeginsWith(line.start, "rtn")) {
             EndProgram(hwnd);
             return;
         }
+        first = false;
 
         if (Word label = Status()[S_LABEL]; label != 0) {
             Status()[S_LABEL] = 0;

@@ -16,6 +16,7 @@
 
 #include "calc/state.h"
 
+#include <cmath>
 #include <string>
 
 // The program files' filter of the file dialogs (string IDS_FILTER), as the
@@ -58,7 +59,9 @@ inline int ProgramLength() {
 }
 // Changes whenever a text is read or released, so that positions into an
 // older text are never used with a newer one.
-unsigned ProgramGeneration();
+inline unsigned ProgramGeneration() {
+    return Program.Generation;
+}
 // The program file path as chosen (empty until a file was chosen).
 const char* ProgramPath();
 
@@ -89,7 +92,15 @@ inline bool TextBeginsWith(int pos, const char* word) {
 // The first label line for label from the top of the text, as the index
 // has it: for a call (call true) only one before the first "rtn" line.
 // Labels are compared without regard to case.
-bool FindLabelLine(char label, bool call, ProgramLine* found);
+inline bool FindLabelLine(char label, bool call, ProgramLine* found) {
+    const ProgramLineIndex& index = Program.Index;
+    const char upper = label >= 'a' && label <= 'z' ? static_cast<char>(label - 'a' + 'A') : label;
+    const int k = (call ? index.CallLabel : index.JumpLabel)[static_cast<unsigned char>(upper)];
+    if (!Program.Text || k < 0)
+        return false;
+    *found = index.Lines[static_cast<std::size_t>(k)];
+    return true;
+}
 
 // What a line of the command table does.
 enum class LineAction : unsigned char {
@@ -192,10 +203,15 @@ int ComplexEndingCode(const char* line, int length);
 // What is no counter (not a number, an infinity, a value for which
 // CounterOverflows holds) is left alone and skips nothing.
 bool CounterStep(Real* counter, bool increment);
+// Half a unit in the last place above the largest double: from here on a
+// value rounds to infinity when it is rounded to double precision (the tie
+// rounds to the even 2^1024).
+constexpr Real kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 // Whether rounding the register to double precision, the first step of
-// reading a counter, overflows: a finite value from half a unit above the
-// largest double on.
-bool CounterOverflows(Real counter);
+// reading a counter, overflows: a finite value from kDoubleOverflow on.
+inline bool CounterOverflows(Real counter) {
+    return std::isfinite(counter) && std::fabs(counter) >= kDoubleOverflow;
+}
 
 // The text of the flags indicator: a digit in the column of each set flag.
 void FlagsIndicatorText(const Word* flags, char text[5]);

@@ -181,9 +181,6 @@ void ReleaseProgram() {
     ++Program.Generation;
 }
 
-unsigned ProgramGeneration() {
-    return Program.Generation;
-}
 const char* ProgramPath() {
     return Program.Path;
 }
@@ -214,14 +211,4 @@ void LoadProgram(HWND hwnd) {
 
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
     SetDlgItemText(hwnd, IDC_PROGNAME, ShownName(Program.Path).c_str());
-}
-
-bool FindLabelLine(char label, bool call, ProgramLine* found) {
-    const ProgramLineIndex& index = Program.Index;
-    const auto& labels = call ? index.CallLabel : index.JumpLabel;
-    int k = labels[static_cast<unsigned char>(UpperLabel(label))];
-    if (!Program.Text || k < 0)
-        return false;
-    *found = index.Lines[static_cast<std::size_t>(k)];
-    return true;
 }
