@@ -39,6 +39,9 @@ std::unordered_set<HWND>& LiveWindows() {
 }
 
 int g_sendDepth = 0;
+// The depth of SendMessage at which the handling of a message looks for
+// input in a loop of its own (Screen::BusyLoop), or 0.
+int g_busyLoopDepth = 0;
 
 void PurgeDestroyed() {
     if (g_sendDepth != 0 || winsys::ModalDepth() != 0)
@@ -55,7 +58,8 @@ void PurgeDestroyed() {
               all.end());
 }
 
-std::deque<MSG>& Queue() {
+// Asked for on every look for a message: always inlined.
+[[gnu::always_inline]] inline std::deque<MSG>& Queue() {
     static std::deque<MSG> queue;
     return queue;
 }
@@ -222,7 +226,7 @@ bool ScreenLeavesFloatEnvironment() {
 }
 
 void NotifyScreen(HWND hwnd, WindowChange what) {
-    if (g_screen && Live(hwnd)) {
+    if (g_screen && Live(hwnd) && !g_screen->ShowsChangeLater(hwnd, what)) {
         winsys::ScreenTurn turn;
         g_screen->WindowChanged(hwnd, what);
     }
@@ -234,6 +238,7 @@ using winsys::Live;
 
 void SetScreen(Screen* screen) {
     g_screen = screen;
+    g_busyLoopDepth = 0; // the new screen hears of the next loop
     g_screenLeavesFloat = screen && screen->LeavesFloatEnvironment();
 }
 
@@ -284,6 +289,14 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT r = hwnd->wndProc ? hwnd->wndProc(hwnd, msg, wParam, lParam)
                               : DefWindowProc(hwnd, msg, wParam, lParam);
     --g_sendDepth;
+    if (g_sendDepth < g_busyLoopDepth) {
+        // The handling that looked for input in a loop has returned.
+        g_busyLoopDepth = 0;
+        if (g_screen) {
+            winsys::ScreenTurn turn;
+            g_screen->BusyLoop(false);
+        }
+    }
     return r;
 }
 
@@ -324,9 +337,20 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     ServeQuitRequest();
-    if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen) {
+    if (g_busyLoopDepth == 0 && g_sendDepth > 0 && g_screen) {
+        g_busyLoopDepth = g_sendDepth;
         winsys::ScreenTurn turn;
-        g_screen->PollInput();
+        g_screen->BusyLoop(true);
+    }
+    // A running program looks after every line, and mostly finds nothing.
+    auto nothing = [] { return Queue().empty() && !g_quitPosted; };
+    if (nothing() || !TakeMessage(msg, hwnd, filterMin, filterMax, false)) {
+        if (g_screen && g_screen->LookForInput()) {
+            winsys::ScreenTurn turn;
+            g_screen->PollInput();
+        }
+        if (nothing())
+            return FALSE;
     }
     return TakeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE
                                                                                       : FALSE;
