@@ -13,6 +13,13 @@
 // PollInput (PeekMessage) lets pending events through without waiting. So
 // the calculator's message loop, its modal dialogs and a running program's
 // pumping drive the desktop as they drive the in-memory screen.
+//
+// A running program looks for input after every line (the window system
+// calls that a busy loop): its looks let the desktop's events through every
+// couple of milliseconds, and the texts it changes meanwhile (the display
+// line after every line) reach their widgets, and the screen readers, at
+// most at the frame rate and once more when the program stops. The window
+// system's records change as always; only the widgets follow at that pace.
 #pragma once
 
 #include "platform/qt/clipboard_mirror.h"
@@ -56,7 +63,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void WindowDestroyed(HWND hwnd) override;
     void WindowChanged(HWND hwnd, WindowChange what) override;
     bool WaitForInput() override;
+    bool LookForInput() override;
     void PollInput() override;
+    void BusyLoop(bool running) override;
+    bool ShowsChangeLater(HWND hwnd, WindowChange what) override;
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
@@ -96,8 +106,14 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void SetDecimalComma(bool comma) { decimalComma_ = comma; }
 
     // Before a wait: the windows closed since, and the objects Qt's widgets
-    // handed to deleteLater, are deleted.
+    // handed to deleteLater, are deleted, and the texts a running program
+    // changed are shown.
     void PrepareWait();
+    // The texts changed while a program ran, into their widgets now.
+    void ShowLaterTexts();
+    // No program runs any more (or the screen's own dialog comes): the
+    // texts are shown, and changes go to the widgets at once again.
+    void LookingEnds();
     // Posts the key-up that waits for a possible auto-repeat press.
     void FlushRelease();
     // The modifier keys held on the keyboard now.
@@ -118,6 +134,12 @@ class QtScreen : public QObject, public Screen, public InputSink {
     std::vector<QPointer<TopWindow>> closed_; // hidden, deleted at the next wait
     ClipboardMirror clipboard_;
     QElapsedTimer sincePoll_;
+    int looksUntilClock_ = 0; // looks for input before the clock is read again
+    // While a program runs (a busy loop): the windows whose texts changed
+    // meanwhile, shown at the frame rate.
+    bool looking_ = false;
+    std::vector<HWND> laterTexts_;
+    QElapsedTimer sinceTextsShown_;
     // A key release seen by Qt, held back for a moment: the X server's
     // auto-repeat may send each repeat as a release and a press with the
     // same time stamp, which Qt does not always mark as a repeat.
