@@ -79,8 +79,23 @@ void RunProgram(HWND hwnd) {
         Status()[S_RESTART] = 0;
     }
 
+    // The text and its index stay as they are until the generation changes,
+    // which ends the loop.
     const char* text = ProgramText();
     const int length = ProgramLength();
+    const ProgramLine* const lines = Program.Index.Lines.data();
+    const std::uint16_t* const lineOf = Program.Index.LineOf.data();
+    // LineAt and the test for "rtn", on the text held now.
+    auto lineAt = [&](int pos) {
+        if (pos >= length)
+            return ProgramLine{length, length, length};
+        const ProgramLine& l = lines[lineOf[pos]];
+        return pos == l.start ? l : ProgramLine{pos, pos > l.end ? pos : l.end, l.next};
+    };
+    auto returnsAt = [&](int pos) {
+        return pos + 3 <= length && text[pos] == 'r' && text[pos + 1] == 't' &&
+               text[pos + 2] == 'n';
+    };
     // Every line but the first was looked at for "rtn" at the end of the
     // pass before (where the same line ends the run), and nothing that the
     // dispatch of the messages does moves the current line.
@@ -94,8 +109,8 @@ void RunProgram(HWND hwnd) {
             SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
             return;
         }
-        ProgramLine line = LineAt(Interpreter.Current);
-        if (first && TextBeginsWith(line.start, "rtn")) {
+        ProgramLine line = lineAt(Interpreter.Current < 0 ? 0 : Interpreter.Current);
+        if (first && returnsAt(line.start)) {
             EndProgram(hwnd);
             return;
         }
@@ -139,7 +154,7 @@ void RunProgram(HWND hwnd) {
                 if (outcome == LineOutcome::Ended)
                     return;
                 if (outcome == LineOutcome::SkipNext)
-                    line = LineAt(line.next);
+                    line = lineAt(line.next);
                 break;
             }
             }
@@ -148,7 +163,7 @@ void RunProgram(HWND hwnd) {
         // On to the line after the one the command left current at; a "rtn"
         // reached this way returns from the active subroutine.
         Interpreter.Current = line.next;
-        if (Interpreter.Depth > 0 && TextBeginsWith(Interpreter.Current, "rtn"))
+        if (Interpreter.Depth > 0 && returnsAt(Interpreter.Current))
             Interpreter.Current = Interpreter.Returns[--Interpreter.Depth];
 
         if (!DispatchWaitingMessages(hwnd, generation)) {
@@ -161,7 +176,7 @@ void RunProgram(HWND hwnd) {
         // is not looked at for "rtn" a second time above: beginning with
         // "rtn", it ends the run here.
         if (Interpreter.Current >= length || Interpreter.Current > kProgramBytes ||
-            TextBeginsWith(Interpreter.Current, "rtn")) {
+            returnsAt(Interpreter.Current)) {
             EndProgram(hwnd);
             return;
         }
