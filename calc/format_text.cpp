@@ -125,6 +125,29 @@ int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
     return Put(buffer, size, text);
 }
 
+// "% .17LG" of a whole number below 10^17 in magnitude: its digits after
+// the sign position, exactly as the C format writes them (the format shows
+// all of its digits, and no point), without the format's long way through
+// the digits of an extended real. Returns -1 for any other value.
+int WholeNumberText(char* buffer, std::size_t size, Real value) {
+    if (!(std::fabs(value) < 1E17L) || value != std::trunc(value))
+        return -1;
+    char text[24];
+    char* p = text + sizeof text;
+    auto n = static_cast<std::uint64_t>(std::fabs(value));
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    *--p = std::signbit(value) ? '-' : ' ';
+    const auto len = static_cast<std::size_t>(text + sizeof text - p);
+    if (len >= size)
+        return -1;
+    std::memcpy(buffer, p, len);
+    buffer[len] = '\0';
+    return static_cast<int>(len);
+}
+
 int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digits) {
     if (std::isnan(value) || std::fabs(value) >= LDBL_MAX)
         return Put(buffer, size, MSG_DECIMAL_OVERFLOW);
@@ -144,6 +167,8 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
             return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
         return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);
     }
+    if (int len = WholeNumberText(buffer, size, value); len >= 0)
+        return len;
     return FormatReal(buffer, size, "% .17LG", value);
 }
 
