@@ -51,6 +51,7 @@ struct LoopProgram {
     std::string text;
     long count;       // the counter's start value: the loop's iterations
     int linesPerLoop; // lines carried out per iteration
+    Real index = 5;   // the index register: "(i)" names register e
 };
 
 LoopProgram Counting() {
@@ -135,8 +136,8 @@ template <typename Answer> void Load(HWND hwnd, const LoopProgram& p, Answer ans
 // One whole run of the loop from the top, as the person starts it: r/s.
 void RunOnce(HWND hwnd, const LoopProgram& p) {
     State.Variables[1] = static_cast<Real>(p.count);
-    State.Variables[kIndexRegister] = 5; // "(i)" names register e
-    State.Status[S_RESTART] = 1;         // a "stop" left the last run inside
+    State.Variables[kIndexRegister] = p.index;
+    State.Status[S_RESTART] = 1; // a "stop" left the last run inside
     SendMessage(hwnd, WM_COMMAND, kRunStop, 0);
 }
 
@@ -183,12 +184,19 @@ void BM_ArithmeticLoopMemoryScreen(benchmark::State& st) {
 }
 BENCHMARK(BM_ArithmeticLoopMemoryScreen)->Unit(benchmark::kMillisecond);
 
+// With the index register at 5 every value shown is a whole number; at
+// 5.25 (which still names register e) the register lines show fractions.
 void BM_RegisterLinesMemoryScreen(benchmark::State& st) {
     LoopProgram p = RegisterLines();
+    p.index = st.range(0) == 0 ? 5 : 5.25L;
     if (LoopOnMemoryScreen(st, p))
         ReportPerLine(st, p, "per register line", kRegisterLines);
 }
-BENCHMARK(BM_RegisterLinesMemoryScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterLinesMemoryScreen)
+    ->ArgName("fractions")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The jumps, with no filler (the label a few lines on) and with the text
 // filled up to nearly 8192 bytes.
