@@ -6,7 +6,11 @@
 # running program at most 30 times a second), and beside them the counting
 # loops of dc, bc and python3 (a counter in a variable, counted down to 0).
 #
-#   bench/drive_loop.sh [BUILD-DIR] [RUNS]
+#   bench/drive_loop.sh [BUILD-DIR] [RUNS] [OTHER-BUILD-DIR]
+#
+# With OTHER-BUILD-DIR (another build, say of an earlier version), its
+# driver runs the same loops in the same rounds, on both screens: a
+# comparison from one run.
 #
 # Every program also runs with a counter of 0, and that time (the start,
 # the reading of the program, the end) is taken off: the figures are the
@@ -24,9 +28,12 @@ set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
+other=
+if [ -n "${3:-}" ]; then other=$(cd "$3" && pwd); fi
 counts=(1000000 10000000)
 drive=$build/bin/vexilo-drive
 [ -x "$drive" ] || { echo "no $drive: build first (make build)" >&2; exit 1; }
+[ -z "$other" ] || [ -x "$other/bin/vexilo-drive" ] || { echo "no $other/bin/vexilo-drive" >&2; exit 1; }
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vexilo-drive-loop.XXXXXX")
 xvfb=
@@ -82,6 +89,7 @@ fi
 python=$(command -v /usr/bin/python3 || command -v python3 || true)
 
 tools=(memory memory-stack qt qt-stack)
+if [ -n "$other" ]; then tools+=(other-memory other-qt); fi
 for peer in dc bc; do
     if command -v $peer >/dev/null; then tools+=($peer); fi
 done
@@ -106,6 +114,11 @@ run_one() {
     qt-stack)
         drive_run "count-stack-$n" env "${unset_env[@]}" "${set_env[@]}" "$drive" --screen qt
         ;;
+    other-memory) drive_run "count-$n" "$other/bin/vexilo-drive" ;;
+    other-qt)
+        drive_run "count-$n" env "${unset_env[@]}" "${set_env[@]}" "$other/bin/vexilo-drive" \
+            --screen qt
+        ;;
     # The counter in register b, counted down to 0 by a macro that calls
     # itself while it is above 0.
     dc) dc -e "[lb1-dsb0<A]sA $n sb lAx" ;;
@@ -122,6 +135,8 @@ name_of() {
     memory-stack) echo "  with the stack window open" ;;
     qt) echo "vexilo-drive --screen qt ($platform)" ;;
     qt-stack) echo "  with the stack window open" ;;
+    other-memory) echo "the other build (in-memory screen)" ;;
+    other-qt) echo "the other build --screen qt ($platform)" ;;
     python3) echo "python3 ($("$python" --version 2>&1 | cut -d' ' -f2))" ;;
     *) echo "$1" ;;
     esac
@@ -129,7 +144,8 @@ name_of() {
 
 # The loop really ran to its end (the program's status is idle again, its
 # name shows).
-for tool in memory memory-stack qt qt-stack; do
+for tool in "${tools[@]}"; do
+    case $tool in dc | bc | python3) continue ;; esac
     run_one $tool 1000 2>"$tmp/stderr" | grep -q '"name":"count.txt","pstatus":"idle"' ||
         { echo "the counting program did not run: $tool" >&2; cat "$tmp/stderr" >&2; exit 1; }
 done
