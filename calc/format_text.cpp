@@ -256,10 +256,13 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
     std::size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
+    const std::size_t digitsStart = i;
     std::size_t mantissa = 0;
     while (i < n && IsDigit(text[i]))
         ++i, ++mantissa;
+    bool whole = true; // digits alone: no point, no exponent
     if (i < n && text[i] == '.') {
+        whole = false;
         ++i;
         while (i < n && IsDigit(text[i]))
             ++i, ++mantissa;
@@ -271,10 +274,26 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         if (j < n && (text[j] == '+' || text[j] == '-'))
             ++j;
         if (j < n && IsDigit(text[j])) {
+            whole = false;
             while (j < n && IsDigit(text[j]))
                 ++j;
             i = j;
         }
+    }
+    // A whole number of up to 18 digits is exact as a 64-bit integer, and
+    // so as an extended real: the library's conversion (and the keeping of
+    // its flags) would give the same. The display line holds one after
+    // every whole result a program shows.
+    if (whole && mantissa <= 18) {
+        long long u = 0;
+        for (std::size_t k = digitsStart; k < i; ++k)
+            u = u * 10 + (text[k] - '0');
+        Real v = static_cast<Real>(u);
+        if (text[start] == '-')
+            v = -v;
+        if (used)
+            *used = i;
+        return v;
     }
     // The number alone, terminated, for the library's correctly rounded
     // conversion. Its overflow and underflow flags are not the calculator's.
