@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -47,9 +48,9 @@ namespace {
 // good part of one).
 constexpr qint64 kPollIntervalMs = 2;
 constexpr int kLooksPerClock = 32;
-// The texts a running program changes reach their widgets at most this
-// often: the frame rate of the desktop.
-constexpr qint64 kTextFrameMs = 1000 / 60;
+// The texts a running program changes reach their widgets at most once a
+// frame of the screen (60 a second where the screen does not say).
+constexpr qreal kDefaultFrameRate = 60;
 // How long a key release waits for the press of an auto-repeat.
 constexpr int kRepeatWaitMs = 20;
 
@@ -263,11 +264,15 @@ void QtScreen::BusyLoop(bool running) {
     }
     looking_ = true;
     looksUntilClock_ = 0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal rate =
+        screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultFrameRate;
+    textFrameMs_ = static_cast<qint64>(1000 / rate);
 }
 
 void QtScreen::PollInput() {
     sincePoll_.restart();
-    if (sinceTextsShown_.elapsed() >= kTextFrameMs)
+    if (sinceTextsShown_.elapsed() >= textFrameMs_)
         ShowLaterTexts();
     DeleteClosedWindows();
     DeleteLaterObjects();

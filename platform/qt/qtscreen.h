@@ -18,8 +18,9 @@
 // calls that a busy loop): its looks let the desktop's events through every
 // couple of milliseconds, and the texts it changes meanwhile (the display
 // line after every line) reach their widgets, and the screen readers, at
-// most at the frame rate and once more when the program stops. The window
-// system's records change as always; only the widgets follow at that pace.
+// most once a frame of the screen and once more when the program stops.
+// The window system's records change as always; only the widgets follow
+// at that pace.
 #pragma once
 
 #include "platform/qt/clipboard_mirror.h"
@@ -136,10 +137,11 @@ class QtScreen : public QObject, public Screen, public InputSink {
     QElapsedTimer sincePoll_;
     int looksUntilClock_ = 0; // looks for input before the clock is read again
     // While a program runs (a busy loop): the windows whose texts changed
-    // meanwhile, shown at the frame rate.
+    // meanwhile, shown once a frame.
     bool looking_ = false;
     std::vector<HWND> laterTexts_;
     QElapsedTimer sinceTextsShown_;
+    qint64 textFrameMs_ = 16; // a frame of the screen
     // A key release seen by Qt, held back for a moment: the X server's
     // auto-repeat may send each repeat as a release and a press with the
     // same time stamp, which Qt does not always mark as a repeat.

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -100,8 +101,11 @@ TEST_F(ProgramDisplay, FollowsARunningProgramAtTheFrameRateAndShowsItsEnd) {
               QStringLiteral("200000"));
     EXPECT_NE(shownWhileRunning, "") << "the widget followed while it ran";
     EXPECT_GE(g_displayEvents, 1);
-    // At most one change a frame (1/60 s), the first and the last besides.
-    EXPECT_LE(g_displayEvents, ms / 16 + 3) << ms << " ms";
+    // At most one change a frame of the screen, the first and the last
+    // besides.
+    const QScreen* qscreen = QGuiApplication::primaryScreen();
+    const double rate = qscreen && qscreen->refreshRate() >= 1 ? qscreen->refreshRate() : 60;
+    EXPECT_LE(g_displayEvents, ms * rate / 1000 + 3) << ms << " ms";
 
     // Once the program has stopped, every change reaches the widget at once.
     SendMessage(main, WM_COMMAND, '7', 0);
