@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <optional>
 
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
@@ -267,7 +268,7 @@ void QtScreen::BusyLoop(bool running) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal rate =
         screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultFrameRate;
-    textFrameMs_ = static_cast<qint64>(1000 / rate);
+    textFrameMs_ = static_cast<qint64>(std::ceil(1000 / rate)); // never more often
 }
 
 void QtScreen::PollInput() {

@@ -141,7 +141,7 @@ class QtScreen : public QObject, public Screen, public InputSink {
     bool looking_ = false;
     std::vector<HWND> laterTexts_;
     QElapsedTimer sinceTextsShown_;
-    qint64 textFrameMs_ = 16; // a frame of the screen
+    qint64 textFrameMs_ = 17; // a frame of the screen, rounded up
     // A key release seen by Qt, held back for a moment: the X server's
     // auto-repeat may send each repeat as a release and a press with the
     // same time stamp, which Qt does not always mark as a repeat.
