@@ -140,6 +140,29 @@ Real PowerOfTen(int precision) {
     return powers[precision];
 }
 
+// "% .17LG" of a whole number below 10^17 in magnitude: its digits after
+// the sign position, exactly as the C format writes them (the format shows
+// all of its digits, and no point), without the format's long way through
+// the digits of an extended real. Returns -1 for any other value.
+int WholeNumberText(char* buffer, std::size_t size, Real value) {
+    if (!(std::fabs(value) < 1E17L) || value != std::trunc(value))
+        return -1;
+    char text[24];
+    char* p = text + sizeof text;
+    auto n = static_cast<std::uint64_t>(std::fabs(value));
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    *--p = std::signbit(value) ? '-' : ' ';
+    const auto len = static_cast<std::size_t>(text + sizeof text - p);
+    if (len >= size)
+        return -1;
+    std::memcpy(buffer, p, len);
+    buffer[len] = '\0';
+    return static_cast<int>(len);
+}
+
 int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digits) {
     if (std::isnan(value) || std::fabs(value) >= LDBL_MAX)
         return Put(buffer, size, MSG_DECIMAL_OVERFLOW);
@@ -158,6 +181,8 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
             return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
         return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);
     }
+    if (int len = WholeNumberText(buffer, size, value); len >= 0)
+        return len;
     return FormatReal(buffer, size, "% .17LG", value);
 }
 
@@ -245,10 +270,13 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
     std::size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
+    const std::size_t digitsStart = i;
     std::size_t mantissa = 0;
     while (i < n && IsDigit(text[i]))
         ++i, ++mantissa;
+    bool whole = true; // digits alone: no point, no exponent
     if (i < n && text[i] == '.') {
+        whole = false;
         ++i;
         while (i < n && IsDigit(text[i]))
             ++i, ++mantissa;
@@ -260,10 +288,26 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         if (j < n && (text[j] == '+' || text[j] == '-'))
             ++j;
         if (j < n && IsDigit(text[j])) {
+            whole = false;
             while (j < n && IsDigit(text[j]))
                 ++j;
             i = j;
         }
+    }
+    // A whole number of up to 18 digits is exact as a 64-bit integer, and
+    // so as an extended real: the library's conversion (and the keeping of
+    // its flags) would give the same. The display line holds one after
+    // every whole result a program shows.
+    if (whole && mantissa <= 18) {
+        long long u = 0;
+        for (std::size_t k = digitsStart; k < i; ++k)
+            u = u * 10 + (text[k] - '0');
+        Real v = static_cast<Real>(u);
+        if (text[start] == '-')
+            v = -v;
+        if (used)
+            *used = i;
+        return v;
     }
     // The number alone, terminated, for the library's correctly rounded
     // conversion. Its overflow and underflow flags are not the calculator's.
@@ -278,9 +322,9 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         std::memcpy(small, text + start, len);
         small[len] = '\0';
     }
-    Real v = 0;
+    Real v;
     {
-        KeptFloatingPointFlags flags;
+        FloatingPointFlagsKept flags;
         v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
     }
     if (used)

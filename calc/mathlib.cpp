@@ -17,7 +17,7 @@ Real Fail(int error, Real value) {
 }
 
 // The range errors of a result r computed from finite arguments.
-Real RangeChecked(Real r, const KeptFloatingPointFlags& flags) {
+Real RangeChecked(Real r, const FloatingPointFlagsKept& flags) {
     if (std::isinf(r))
         return Fail(ERANGE, std::copysign(LDBL_MAX, r));
     if (std::isnan(r))
@@ -28,7 +28,7 @@ Real RangeChecked(Real r, const KeptFloatingPointFlags& flags) {
 }
 
 template <typename F> Real Logarithm(Real v, F f) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(v))
         return v;
     if (v < 0)
@@ -39,7 +39,7 @@ template <typename F> Real Logarithm(Real v, F f) {
 }
 
 template <typename F> Real Trigonometric(Real radians, F f) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(radians))
         return radians;
     if (!(std::fabs(radians) < kTrigArgumentLimit))
@@ -49,7 +49,7 @@ template <typename F> Real Trigonometric(Real radians, F f) {
 
 // A function defined everywhere: only its result's range can fail.
 template <typename F> Real Everywhere(Real v, F f) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     Real r = f(v);
     if (!std::isfinite(v))
         return r;
@@ -57,7 +57,7 @@ template <typename F> Real Everywhere(Real v, F f) {
 }
 
 template <typename F> Real Arc(Real v, F f) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(v))
         return v;
     if (std::fabs(v) > 1)
@@ -68,7 +68,7 @@ template <typename F> Real Arc(Real v, F f) {
 } // namespace
 
 Real MathSqrt(Real v) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (v < 0)
         return Fail(EDOM, 0);
     return math_functions::Sqrt(v);
@@ -87,7 +87,7 @@ Real MathExp(Real v) {
 }
 
 Real MathPow(Real base, Real exponent) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(base) || std::isnan(exponent))
         return math_functions::Pow(base, exponent);
     if (base < 0 && std::isfinite(exponent) && exponent != std::trunc(exponent))
@@ -137,7 +137,7 @@ Real MathTanh(Real v) {
 }
 
 Real MathHypot(Real a, Real b) {
-    KeptFloatingPointFlags flags;
+    FloatingPointFlagsKept flags(true);
     Real r = math_functions::Hypot(a, b);
     if (std::isinf(r) && std::isfinite(a) && std::isfinite(b))
         return Fail(ERANGE, LDBL_MAX);

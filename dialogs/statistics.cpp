@@ -119,7 +119,7 @@ ErrorStateRecord StatisticText(const Real* stat, int k, char* text, std::size_t 
     ErrorStateRecord failure;
     Real v = 0;
     {
-        KeptFloatingPointFlags flags;
+        FloatingPointFlagsKept flags(true);
         ErrorState = ErrorStateRecord{};
         v = Derived(stat, k);
         CollectFloatingPointExceptions();

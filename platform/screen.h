@@ -52,8 +52,27 @@ class Screen {
     // as long as needed. Returns false when no input will ever come again (the
     // window system then stops waiting; see NoMoreInput).
     virtual bool WaitForInput() = 0;
-    // The program looks for waiting input without waiting (PeekMessage).
+    // The program looks for waiting input without waiting (PeekMessage): a
+    // running program does after every line. LookForInput is asked first,
+    // without the caller's floating-point environment kept, so it does only
+    // work that leaves the environment alone (integer work, and an input
+    // source, which leaves the flags as it found them as it does on the
+    // in-memory screen); it returns whether the screen has more to do now,
+    // which PollInput then does with the environment kept: a screen that
+    // lets its desktop's events through only so often says no in between.
+    virtual bool LookForInput() { return true; }
     virtual void PollInput() {}
+    // The handling of a message looks for input in a loop of its own (a
+    // running program): running true at its first look, false when that
+    // handling returns. Meanwhile the screen may show changed texts at its
+    // own pace (ShowsChangeLater), and it shows them all when the loop ends.
+    virtual void BusyLoop(bool running) {}
+    // Whether the screen shows this change of a window later instead of now
+    // (then WindowChanged is not called for it; the screen keeps the window
+    // and shows the change when its time comes, or drops it when the window
+    // is destroyed first). Asked as LookForInput is, without the
+    // environment kept.
+    virtual bool ShowsChangeLater(HWND hwnd, WindowChange what) { return false; }
 
     // Whether the screen's work leaves the floating-point environment alone:
     // it runs no code but the window system's and that of its own input

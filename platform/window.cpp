@@ -39,6 +39,9 @@ std::unordered_set<HWND>& LiveWindows() {
 }
 
 int g_sendDepth = 0;
+// The depth of SendMessage at which the handling of a message looks for
+// input in a loop of its own (Screen::BusyLoop), or 0.
+int g_busyLoopDepth = 0;
 
 void PurgeDestroyed() {
     if (g_sendDepth != 0 || winsys::ModalDepth() != 0)
@@ -55,7 +58,8 @@ void PurgeDestroyed() {
               all.end());
 }
 
-std::deque<MSG>& Queue() {
+// Asked for on every look for a message: always inlined.
+[[gnu::always_inline]] inline std::deque<MSG>& Queue() {
     static std::deque<MSG> queue;
     return queue;
 }
@@ -145,6 +149,25 @@ bool IsInputMessage(UINT m) {
     return IsKeyMessage(m) || m == winsys::kMsgClick || m == winsys::kMsgSelect;
 }
 
+// A child that is destroyed leaves its parent's look-up by identifier; a
+// later live child with the same identifier (if any) takes its place. (The
+// list of children keeps the handles of children freed long ago: a handle
+// is looked at only once it is known to be live.)
+void ForgetChild(HWND child) {
+    HWND parent = child->parent;
+    if (!winsys::Live(parent))
+        return;
+    auto it = parent->childById.find(child->id);
+    if (it == parent->childById.end() || it->second != child)
+        return;
+    parent->childById.erase(it);
+    for (HWND c : parent->children)
+        if (c != child && winsys::Live(c) && c->id == child->id) {
+            parent->childById.emplace(c->id, c);
+            break;
+        }
+}
+
 void DestroyTree(HWND hwnd) {
     if (!winsys::Live(hwnd))
         return;
@@ -170,10 +193,12 @@ void DestroyTree(HWND hwnd) {
             SendMessage(child, WM_DESTROY, 0, 0);
             child->destroyed = true;
             LiveWindows().erase(child);
+            ForgetChild(child);
         }
     hwnd->destroyed = true;
     hwnd->visible = false;
     LiveWindows().erase(hwnd);
+    ForgetChild(hwnd);
     if (g_focus && (g_focus == hwnd || g_focus->parent == hwnd))
         g_focus = nullptr;
     if (g_keyWindow == hwnd)
@@ -204,12 +229,19 @@ HWND NewWindow() {
     return w;
 }
 
+void AddChild(HWND parent, HWND child) {
+    parent->children.push_back(child);
+    auto [it, added] = parent->childById.emplace(child->id, child);
+    if (!added && !Live(it->second))
+        it->second = child;
+}
+
 bool ScreenLeavesFloatEnvironment() {
     return g_screenLeavesFloat;
 }
 
 void NotifyScreen(HWND hwnd, WindowChange what) {
-    if (g_screen && Live(hwnd)) {
+    if (g_screen && Live(hwnd) && !g_screen->ShowsChangeLater(hwnd, what)) {
         winsys::ScreenTurn turn;
         g_screen->WindowChanged(hwnd, what);
     }
@@ -221,6 +253,7 @@ using winsys::Live;
 
 void SetScreen(Screen* screen) {
     g_screen = screen;
+    g_busyLoopDepth = 0; // the new screen hears of the next loop
     g_screenLeavesFloat = screen && screen->LeavesFloatEnvironment();
 }
 
@@ -271,6 +304,14 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT r = hwnd->wndProc ? hwnd->wndProc(hwnd, msg, wParam, lParam)
                               : DefWindowProc(hwnd, msg, wParam, lParam);
     --g_sendDepth;
+    if (g_sendDepth < g_busyLoopDepth) {
+        // The handling that looked for input in a loop has returned.
+        g_busyLoopDepth = 0;
+        if (g_screen) {
+            winsys::ScreenTurn turn;
+            g_screen->BusyLoop(false);
+        }
+    }
     return r;
 }
 
@@ -312,9 +353,20 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     ServeQuitRequest();
-    if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen) {
+    if (g_busyLoopDepth == 0 && g_sendDepth > 0 && g_screen) {
+        g_busyLoopDepth = g_sendDepth;
         winsys::ScreenTurn turn;
-        g_screen->PollInput();
+        g_screen->BusyLoop(true);
+    }
+    // A running program looks after every line, and mostly finds nothing.
+    auto nothing = [] { return Queue().empty() && !g_quitPosted; };
+    if (nothing() || !TakeMessage(msg, hwnd, filterMin, filterMax, false)) {
+        if (g_screen && g_screen->LookForInput()) {
+            winsys::ScreenTurn turn;
+            g_screen->PollInput();
+        }
+        if (nothing())
+            return FALSE;
     }
     return TakeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE
                                                                                       : FALSE;
@@ -477,10 +529,8 @@ HWND GetParent(HWND hwnd) {
 HWND GetDlgItem(HWND dlg, int id) {
     if (!Live(dlg))
         return nullptr;
-    for (HWND c : dlg->children)
-        if (Live(c) && c->id == id)
-            return c;
-    return nullptr;
+    auto it = dlg->childById.find(id);
+    return it != dlg->childById.end() ? it->second : nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd) {

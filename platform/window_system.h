@@ -18,6 +18,9 @@ constexpr UINT kMsgSelect = 0x03F1; // a list box selection; wParam = index
 // Live window records (nullptr and destroyed windows are not live).
 bool Live(HWND hwnd);
 HWND NewWindow();
+// Makes child the last child of parent (which takes it in its look-up by
+// identifier unless an earlier live child has the same identifier).
+void AddChild(HWND parent, HWND child);
 void NotifyScreen(HWND hwnd, WindowChange what);
 
 // Whether the screen in use says that its work leaves the floating-point

@@ -41,12 +41,12 @@ for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     # `install-deps.sh bench` brings the calculators that bench/startup.sh
-    # and bench/key_to_display.sh start beside ours, dc, whose counting loop
-    # bench/drive_loop.sh times beside the driver's, the X libraries of the
-    # program that sends key events and watches a window's damage; and
-    # mpmath, the Windows cross compiler and Wine, with which
+    # and bench/key_to_display.sh start beside ours, dc, bc and python3, whose
+    # counting loops bench/drive_loop.sh times beside the driver's, the X
+    # libraries of the program that sends key events and watches a window's
+    # damage; and mpmath, the Windows cross compiler and Wine, with which
     # tools/mathcheck/mathcheck.py measures the math routines on both systems.
-    bench) packages+=(x11-apps galculator free42-nologo dc libxtst-dev libxdamage-dev
+    bench) packages+=(x11-apps galculator free42-nologo dc bc python3 libxtst-dev libxdamage-dev
                       python3-mpmath g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac

@@ -22,11 +22,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <optional>
 
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
@@ -43,8 +46,14 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 // A running program looks for input after every line; the desktop's events
-// are let through at most this often.
+// are let through at most this often. The clock is read only every so many
+// looks (a line takes well under a microsecond; a read of the clock costs a
+// good part of one).
 constexpr qint64 kPollIntervalMs = 2;
+constexpr int kLooksPerClock = 32;
+// The texts a running program changes reach their widgets at most once a
+// frame of the screen (60 a second where the screen does not say).
+constexpr qreal kDefaultFrameRate = 60;
 
 // The window of ours that a widget belongs to (not a popup menu of it).
 TopWindow* OurWindowOf(QObject* obj) {
@@ -86,6 +95,7 @@ QtScreen::QtScreen()
     // A held key's repeats are presses alone, told from strokes at once
     // (platform/qt/x11_keyboard.h); elsewhere Qt marks them.
     detectableRepeat_ = UseDetectableAutoRepeat();
+    sinceTextsShown_.start();
     // A quit signal ends the wait; GetMessage then closes the main windows.
     // The notifier rests until the next wait, so that a request the window
     // system has not served yet does not keep waking the loop.
@@ -146,6 +156,7 @@ void QtScreen::WindowCreated(HWND hwnd) {
 }
 
 void QtScreen::WindowDestroyed(HWND hwnd) {
+    laterTexts_.erase(std::remove(laterTexts_.begin(), laterTexts_.end(), hwnd), laterTexts_.end());
     auto it = tops_.find(hwnd);
     if (it == tops_.end()) {
         auto c = controls_.find(hwnd);
@@ -207,9 +218,34 @@ void QtScreen::DeleteClosedWindows() {
     }
 }
 
+void QtScreen::LookingEnds() {
+    looking_ = false;
+    ShowLaterTexts();
+}
+
 void QtScreen::PrepareWait() {
+    // The program (if one ran) has stopped: its last texts are shown.
+    LookingEnds();
     DeleteClosedWindows();
     DeleteLaterObjects();
+}
+
+bool QtScreen::ShowsChangeLater(HWND hwnd, WindowChange what) {
+    if (!looking_ || what != WindowChange::Text)
+        return false;
+    if (std::find(laterTexts_.begin(), laterTexts_.end(), hwnd) == laterTexts_.end())
+        laterTexts_.push_back(hwnd);
+    return true;
+}
+
+void QtScreen::ShowLaterTexts() {
+    sinceTextsShown_.restart();
+    if (laterTexts_.empty())
+        return;
+    std::vector<HWND> texts;
+    texts.swap(laterTexts_);
+    for (HWND hwnd : texts)
+        WindowChanged(hwnd, WindowChange::Text);
 }
 
 bool QtScreen::WaitForInput() {
@@ -222,11 +258,33 @@ bool QtScreen::WaitForInput() {
     return true;
 }
 
-void QtScreen::PollInput() {
-    DeleteClosedWindows();
-    if (sincePoll_.elapsed() < kPollIntervalMs)
+bool QtScreen::LookForInput() {
+    if (looking_) {
+        if (--looksUntilClock_ > 0)
+            return false;
+        looksUntilClock_ = kLooksPerClock;
+    }
+    return sincePoll_.elapsed() >= kPollIntervalMs;
+}
+
+void QtScreen::BusyLoop(bool running) {
+    if (!running) {
+        LookingEnds();
         return;
+    }
+    looking_ = true;
+    looksUntilClock_ = 0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal rate =
+        screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultFrameRate;
+    textFrameMs_ = static_cast<qint64>(std::ceil(1000 / rate)); // never more often
+}
+
+void QtScreen::PollInput() {
     sincePoll_.restart();
+    if (sinceTextsShown_.elapsed() >= textFrameMs_)
+        ShowLaterTexts();
+    DeleteClosedWindows();
     DeleteLaterObjects();
     if (quitNotifier_)
         quitNotifier_->setEnabled(true);
@@ -241,17 +299,22 @@ void QtScreen::SetClipboardText(const std::string& text) {
     clipboard_.Put(text);
 }
 
+// The file dialogs and the help window run Qt's events on their own: the
+// windows show what they hold first.
 bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {
+    LookingEnds();
     return AskForFile(TopOf(owner), filter, path);
 }
 
 bool QtScreen::ChooseSaveFile(HWND owner, const std::string& filter,
                               const std::string& defaultExtension, std::string& path) {
+    LookingEnds();
     return AskForSaveFile(TopOf(owner), filter, defaultExtension, path);
 }
 
 void QtScreen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
                         const std::string* search) {
+    LookingEnds();
     // The help opens by the window that asked for it (its top-level window).
     HWND top = owner;
     while (top && !TopOf(top) && top->parent)

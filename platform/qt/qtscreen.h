@@ -16,6 +16,14 @@
 // PollInput (PeekMessage) lets pending events through without waiting. So
 // the calculator's message loop, its modal dialogs and a running program's
 // pumping drive the desktop as they drive the in-memory screen.
+//
+// A running program looks for input after every line (the window system
+// calls that a busy loop): its looks let the desktop's events through every
+// couple of milliseconds, and the texts it changes meanwhile (the display
+// line after every line) reach their widgets, and the screen readers, at
+// most once a frame of the screen and once more when the program stops.
+// The window system's records change as always; only the widgets follow
+// at that pace.
 #pragma once
 
 #include "platform/qt/clipboard_mirror.h"
@@ -61,7 +69,10 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void WindowDestroyed(HWND hwnd) override;
     void WindowChanged(HWND hwnd, WindowChange what) override;
     bool WaitForInput() override;
+    bool LookForInput() override;
     void PollInput() override;
+    void BusyLoop(bool running) override;
+    bool ShowsChangeLater(HWND hwnd, WindowChange what) override;
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
@@ -103,11 +114,17 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void SetDecimalComma(bool comma) { decimalComma_ = comma; }
 
     // Before a wait: the windows closed since, and the objects Qt's widgets
-    // handed to deleteLater, are deleted.
+    // handed to deleteLater, are deleted, and the texts a running program
+    // changed are shown.
     void PrepareWait();
     // The keys down on the desktop's keyboard now, by its key code (the
     // X11 key code); nothing where the platform does not tell.
     virtual std::optional<std::bitset<256>> KeysDownOnDesktop() const;
+    // The texts changed while a program ran, into their widgets now.
+    void ShowLaterTexts();
+    // No program runs any more (or the screen's own dialog comes): the
+    // texts are shown, and changes go to the widgets at once again.
+    void LookingEnds();
     // The modifier keys held on the keyboard now.
     virtual Qt::KeyboardModifiers ModifiersHeld() const;
     ClipboardMirror& Clipboard() { return clipboard_; }
@@ -139,6 +156,13 @@ class QtScreen : public QObject, public Screen, public InputSink {
     // The X server's detectable auto-repeat is on: Qt's auto-repeat marks
     // are not to be taken.
     bool detectableRepeat_ = false;
+    int looksUntilClock_ = 0; // looks for input before the clock is read again
+    // While a program runs (a busy loop): the windows whose texts changed
+    // meanwhile, shown once a frame.
+    bool looking_ = false;
+    std::vector<HWND> laterTexts_;
+    QElapsedTimer sinceTextsShown_;
+    qint64 textFrameMs_ = 17; // a frame of the screen, rounded up
     QSocketNotifier* quitNotifier_ = nullptr;
     std::unique_ptr<DesktopColourScheme> colourScheme_;
     bool colourSchemeTaken_ = false; // the first window has been coloured

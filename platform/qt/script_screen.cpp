@@ -78,10 +78,12 @@ bool ScriptedQtScreen::WaitForInput() {
     return source_ ? source_(true) : false;
 }
 
-void ScriptedQtScreen::PollInput() {
+// The script's look comes first, as on the in-memory screen; its commands
+// keep the floating-point environment themselves (Settle).
+bool ScriptedQtScreen::LookForInput() {
     if (source_)
         source_(false);
-    QtScreen::PollInput();
+    return QtScreen::LookForInput();
 }
 
 bool ScriptedQtScreen::ChooseFile(HWND, const std::string&, std::string& path) {

@@ -40,7 +40,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
 
     // Screen
     bool WaitForInput() override;
-    void PollInput() override;
+    bool LookForInput() override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
                         std::string& path) override;
