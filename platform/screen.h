@@ -19,6 +19,7 @@
 
 #include "platform/win.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,12 @@ class Screen {
     // The default beep.
     virtual void Beep() {}
 
-    // The clipboard, as text in Windows ANSI. ClipboardText returns false when
-    // the clipboard holds no text.
-    virtual bool ClipboardText(std::string& text) { return false; }
-    virtual bool ClipboardHasText() { return false; }
+    // The desktop's clipboard, as text in Windows ANSI. ClipboardTextStart
+    // reads the text another program offers (ClipboardOfferedFromOutside):
+    // its first count characters at most, reading no more of it than those
+    // need; false when there is none or it could not be had.
+    virtual bool ClipboardTextStart(std::string& text, std::size_t count) { return false; }
+    // Our text goes to the desktop's clipboard.
     virtual void SetClipboardText(const std::string& text) {}
 
     // A file-open dialog: fills path (with "/" separators) and returns true,

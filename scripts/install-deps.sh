@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-private-dev libgl-dev
-  xvfb xauth xdotool xclip x11-utils libxcb1-dev
+  xvfb xauth xdotool xclip x11-utils libxcb1-dev pkgconf
   x11-xkb-utils imagemagick
   # A window manager for the end-to-end tests that drive the program as a
   # person does on a desktop.

@@ -232,6 +232,10 @@ void QtScreen::SetClipboardText(const std::string& text) {
     clipboard_.Put(text);
 }
 
+bool QtScreen::ClipboardTextStart(std::string& text, std::size_t count) {
+    return clipboard_.TextStart(text, count);
+}
+
 bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {
     return AskForFile(TopOf(owner), filter, path);
 }

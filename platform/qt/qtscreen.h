@@ -59,6 +59,7 @@ class QtScreen : public QObject, public Screen, public InputSink {
     void PollInput() override;
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
+    bool ClipboardTextStart(std::string& text, std::size_t count) override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
                         std::string& path) override;
