@@ -73,6 +73,10 @@ class Screen {
     // Our text goes to the desktop's clipboard.
     virtual void SetClipboardText(const std::string& text) {}
 
+    // The separator the desktop's locale writes before the decimals of a
+    // number: '.' or ','.
+    virtual char DecimalSeparator() { return '.'; }
+
     // A file-open dialog: fills path (with "/" separators) and returns true,
     // or returns false for Cancel. filter is a Windows filter text with "|"
     // between the description and pattern parts.

@@ -1,6 +1,7 @@
 // Copy and paste through the clipboard, and the paste command's state.
 //
-// Copy puts x on the clipboard as "%.17LG" text; paste takes a clipboard text of at most
+// Copy puts x on the clipboard as "%.17LG" text, with a decimal comma where
+// the desktop's locale writes one; paste takes a clipboard text of at most
 // 50 characters and refuses a longer one, reading no more of the text than
 // that needs. The main window is in the clipboard-viewer chain, so the
 // paste button and menu item follow every change of the clipboard, its own
@@ -9,6 +10,7 @@
 
 #include "calc/format_text.h"
 #include "platform/clipboard.h"
+#include "platform/system_profile.h"
 
 #include <cstring>
 
@@ -19,9 +21,20 @@ constexpr int kPasteLimit = 50; // the longest clipboard text that is pasted
 
 } // namespace
 
+bool LocaleWritesDecimalComma() {
+    char separator[2] = "";
+    GetProfileString("intl", "sDecimal", ".", separator, sizeof separator);
+    return separator[0] == ',';
+}
+
 void CopyX(HWND hwnd) {
     char text[kCopySize];
     int len = FormatReal(text, sizeof text, "%.17LG", State.Stack[0]);
+    // A spreadsheet of a decimal-comma locale reads "1,5"; the exponent
+    // stays as it is written ("1,5E+020").
+    if (LocaleWritesDecimalComma())
+        if (char* point = static_cast<char*>(std::memchr(text, '.', static_cast<std::size_t>(len))))
+            *point = ',';
     CopyText(hwnd, text, static_cast<std::size_t>(len));
 }
 

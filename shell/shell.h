@@ -11,7 +11,11 @@ void LoadState(CalcState* state);
 // Saves the record to the state file.
 void SaveState(const CalcState* state);
 
-// Copy: x to the clipboard as text.
+// Whether the desktop's locale writes a decimal comma ("2,5"), as the
+// system's profile tells ([intl] sDecimal).
+bool LocaleWritesDecimalComma();
+// Copy: x to the clipboard as text ("%.17LG", with a decimal comma where
+// the locale writes one).
 void CopyX(HWND hwnd);
 // Puts len bytes of ANSI text on the clipboard as CF_TEXT (beeps when no
 // memory can be had). Returns whether the clipboard took it.

@@ -236,6 +236,10 @@ bool QtScreen::ClipboardTextStart(std::string& text, std::size_t count) {
     return clipboard_.TextStart(text, count);
 }
 
+char QtScreen::DecimalSeparator() {
+    return HasDecimalComma(QLocale()) ? ',' : '.';
+}
+
 bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {
     return AskForFile(TopOf(owner), filter, path);
 }
