@@ -31,6 +31,16 @@ std::uint32_t Units(std::size_t maxBytes) {
     return static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX / 4));
 }
 
+// The first maxBytes bytes of a window's property, with its type and the
+// count of bytes after them.
+Reply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* conn, xcb_window_t window,
+                                            xcb_atom_t property, std::size_t maxBytes) {
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
+        conn,
+        xcb_get_property(conn, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, Units(maxBytes)),
+        nullptr));
+}
+
 } // namespace
 
 X11Selection::X11Selection(std::string display) : display_(std::move(display)) {}
@@ -144,11 +154,7 @@ X11Selection::Conversion X11Selection::Convert(xcb_atom_t target) {
 
 bool X11Selection::ReadProperty(std::size_t maxBytes, xcb_atom_t& type, std::string& bytes) {
     bytes.clear();
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(conn_,
-                               xcb_get_property(conn_, 0, window_, atoms_.property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, Units(maxBytes)),
-                               nullptr));
+    Reply<xcb_get_property_reply_t> reply = GetProperty(conn_, window_, atoms_.property, maxBytes);
     if (!reply)
         return false;
     type = reply->type;
@@ -183,11 +189,7 @@ bool X11Selection::ReadPieces(std::size_t maxBytes, std::string& bytes) {
         // Once enough is there, a piece is only measured (0 bytes read):
         // an empty one ends the transfer.
         const std::size_t want = maxBytes - std::min(maxBytes, bytes.size());
-        Reply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(conn_,
-                                   xcb_get_property(conn_, 0, window_, atoms_.property,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, Units(want)),
-                                   nullptr));
+        Reply<xcb_get_property_reply_t> reply = GetProperty(conn_, window_, atoms_.property, want);
         xcb_delete_property(conn_, window_, atoms_.property);
         xcb_flush(conn_);
         if (!reply)

@@ -11,19 +11,10 @@ e2e_start_vexilo
 xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || true
 
 # The paste button is drawn disabled while the clipboard holds no text.
-paste_looks() { # enabled | disabled
-    local share
-    share=$(e2e_dark_share 83)
-    if [ "$1" = enabled ]; then
-        awk -v s="$share" 'BEGIN { exit !(s > 0.02) }'
-    else
-        awk -v s="$share" 'BEGIN { exit !(s < 0.005) }'
-    fi
-}
 shots=no
 e2e_have_shots && shots=yes
 if [ $shots = yes ]; then
-    e2e_poll 5 paste_looks disabled || e2e_fail "the paste button should start disabled"
+    e2e_poll 5 e2e_paste_looks disabled || e2e_fail "the paste button should start disabled"
     echo "ok: paste starts disabled"
 fi
 
@@ -34,7 +25,7 @@ e2e_keys ctrl+c
 e2e_poll 5 e2e_clipboard_is 5 || e2e_fail "Ctrl+C gave '$(e2e_clipboard)'"
 echo "ok: xclip reads the calculator's copy"
 if [ $shots = yes ]; then
-    e2e_poll 5 paste_looks enabled || e2e_fail "the calculator's own copy left Paste disabled"
+    e2e_poll 5 e2e_paste_looks enabled || e2e_fail "the calculator's own copy left Paste disabled"
     echo "ok: the calculator's own copy enables Paste"
 fi
 # Ctrl+V right after: the 5 is pasted over the result 5, which goes to y;
@@ -50,7 +41,7 @@ e2e_expect_x 20
 e2e_keys c 2 Return 3 KP_Add
 printf '10' | xclip -selection clipboard -i
 if [ $shots = yes ]; then
-    e2e_poll 5 paste_looks enabled || e2e_fail "another program's text left Paste disabled"
+    e2e_poll 5 e2e_paste_looks enabled || e2e_fail "another program's text left Paste disabled"
 fi
 e2e_click 83
 e2e_keys KP_Add
@@ -78,3 +69,24 @@ printf '4' | xclip -selection clipboard -i
 e2e_keys ctrl+v KP_Add
 e2e_expect_x 10
 kill -0 "$E2E_VEXILO_PID" 2>/dev/null || e2e_fail "the calculator ended"
+
+# Thousands grouped as the locale groups them: with a decimal point, the
+# comma groups. (A key acts when it is released, and the screen holds a
+# release back a moment for an auto-repeat: Shift, which does nothing, lets
+# the paste act before e2e_expect_x's own copy comes in.)
+e2e_keys c
+printf '1,234.50' | xclip -selection clipboard -i
+e2e_keys ctrl+v Shift_L
+e2e_expect_x 1234.5
+e2e_stop_vexilo
+
+# Where the locale writes a decimal comma, the comma is the decimal point
+# and a point groups thousands; copy writes the comma too.
+e2e_start_vexilo LC_ALL=de_DE.UTF-8
+e2e_keys c
+printf '1.234,5' | xclip -selection clipboard -i
+e2e_keys ctrl+v Shift_L
+e2e_expect_x 1234,5
+printf '2,5' | xclip -selection clipboard -i
+e2e_keys ctrl+v KP_Add
+e2e_expect_x 1237

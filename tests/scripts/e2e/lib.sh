@@ -314,6 +314,18 @@ e2e_dark_share() {
         -colorspace gray -negate -threshold 75% -format '%[fx:mean]' info:
 }
 
+# e2e_paste_looks enabled|disabled: whether the paste button is drawn so
+# (the gray text of a disabled button has no dark pixels).
+e2e_paste_looks() {
+    local share
+    share=$(e2e_dark_share 83)
+    if [ "$1" = enabled ]; then
+        awk -v s="$share" 'BEGIN { exit !(s > 0.02) }'
+    else
+        awk -v s="$share" 'BEGIN { exit !(s < 0.005) }'
+    fi
+}
+
 # e2e_crop ID FILE: a picture of the main window's control ID alone.
 e2e_crop() {
     local x y w h cw ch shot=$E2E_TMP/crop.png
