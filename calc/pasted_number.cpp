@@ -29,7 +29,8 @@ struct Writing {
 
 // The integer digits of [p, end) with their thousands separators dropped,
 // appended to out: plain digits, or a first group of one to three digits
-// followed by groups of three, each after the same separator. Returns where
+// (not starting with 0) followed by groups of three, each after the same
+// separator. Returns where
 // the integer part ends (at the first character that is neither).
 const char* IntegerPart(const char* p, const char* end, const char* groups, std::string& out,
                         bool* ok) {
@@ -40,8 +41,8 @@ const char* IntegerPart(const char* p, const char* end, const char* groups, std:
     out.append(start, p);
     if (p == end || p == start || !IsOneOf(*p, groups))
         return p;
-    if (p - start > 3) {
-        *ok = false; // "1234,567"
+    if (p - start > 3 || *start == '0') {
+        *ok = false; // "1234,567"; "0,500" groups no thousands
         return p;
     }
     const char separator = *p;

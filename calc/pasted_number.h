@@ -18,7 +18,8 @@
 // Decimal: an optional sign, digits with an optional decimal separator,
 // an optional exponent ("e" or "E", an optional sign, digits). The integer
 // digits may be grouped by thousands ("1,234,567": a first group of one to
-// three digits, then groups of three, one separator throughout).
+// three digits that does not start with 0, then groups of three, one
+// separator throughout).
 // - decimalComma false (the locale writes a decimal point): the point is
 //   the decimal separator and the comma groups ("1,234.50" is 1234.5;
 //   "1,5" is no number).
