@@ -50,6 +50,8 @@ class MemoryScreen : public Screen, public ScriptInput {
     void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
+    void SetDecimalSeparator(char separator) override { decimalSeparator_ = separator; }
+    char DecimalSeparator() override { return decimalSeparator_; }
     void AnswerFileDialog(std::optional<std::string> path) override {
         QueueFileAnswer(std::move(path));
     }
@@ -62,4 +64,5 @@ class MemoryScreen : public Screen, public ScriptInput {
     FileDialogAnswers answers_;
     FileDialogAnswers saveAnswers_;
     std::string lastFilter_;
+    char decimalSeparator_ = '.'; // a script's locale writes a decimal point
 };

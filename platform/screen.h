@@ -19,6 +19,7 @@
 
 #include "platform/win.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -95,11 +96,17 @@ class Screen {
     // with the mouse (OpenMenuPopup).
     virtual void OpenMenuFromKeyboard(HWND hwnd, int index) {}
 
-    // The clipboard, as text in Windows ANSI. ClipboardText returns false when
-    // the clipboard holds no text.
-    virtual bool ClipboardText(std::string& text) { return false; }
-    virtual bool ClipboardHasText() { return false; }
+    // The desktop's clipboard, as text in Windows ANSI. ClipboardTextStart
+    // reads the text another program offers (ClipboardOfferedFromOutside):
+    // its first count characters at most, reading no more of it than those
+    // need; false when there is none or it could not be had.
+    virtual bool ClipboardTextStart(std::string& text, std::size_t count) { return false; }
+    // Our text goes to the desktop's clipboard.
     virtual void SetClipboardText(const std::string& text) {}
+
+    // The separator the desktop's locale writes before the decimals of a
+    // number: '.' or ','.
+    virtual char DecimalSeparator() { return '.'; }
 
     // A file-open dialog: fills path (with "/" separators) and returns true,
     // or returns false for Cancel. filter is a Windows filter text with "|"

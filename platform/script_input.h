@@ -44,6 +44,10 @@ class ScriptInput {
     // Another program puts UTF-8 text on the clipboard, or (nullptr) data that
     // is not text. Returns false when the change did not reach this program.
     virtual bool PutOnClipboard(const std::string* utf8Text) = 0;
+    // The desktop's locale writes this decimal separator ('.' or ','), for
+    // the numbers the calculator reads and writes (the keys stay the
+    // Windows keys the script names).
+    virtual void SetDecimalSeparator(char separator) = 0;
     // The answer of the next file-open dialog: a path, or nullopt for Cancel.
     virtual void AnswerFileDialog(std::optional<std::string> path) = 0;
     // The answer of the next file-save dialog: a path, or nullopt for Cancel.

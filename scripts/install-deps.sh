@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-private-dev libgl-dev
-  xvfb xauth xdotool xclip x11-utils libxcb1-dev
+  xvfb xauth xdotool xclip x11-utils libxcb1-dev pkgconf
   # The X server's detectable auto-repeat, which the Qt screen turns on so
   # that a held key's repeats need no waiting to be told apart.
   libxcb-xkb-dev

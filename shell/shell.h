@@ -17,13 +17,18 @@ bool SaveState(const CalcState* state);
 // Why the last save left the file as it stood: the file and the reason.
 ProfileProblem StateSaveProblem();
 
-// Copy: x to the clipboard as text.
+// Whether the desktop's locale writes a decimal comma ("2,5"), as the
+// system's profile tells ([intl] sDecimal).
+bool LocaleWritesDecimalComma();
+// Copy: x to the clipboard as text ("%.17LG", with a decimal comma where
+// the locale writes one).
 void CopyX(HWND hwnd);
 // Puts len bytes of ANSI text on the clipboard as CF_TEXT (beeps when no
 // memory can be had). Returns whether the clipboard took it.
 bool CopyText(HWND hwnd, const char* text, std::size_t len);
-// Reads at most 50 characters of clipboard text into buffer (size >= 51).
-// Returns false when the clipboard holds no text.
+// Reads a clipboard text of at most 50 characters into buffer (size >= 51).
+// Returns false when the clipboard holds no text or is busy, and, with the
+// default beep, when its text is longer or could not be read.
 bool ReadClipboardText(HWND hwnd, char* buffer, int size);
 // Enables the paste button and menu item when the clipboard holds text.
 void UpdatePasteState(HWND hwnd);

@@ -299,6 +299,14 @@ void QtScreen::SetClipboardText(const std::string& text) {
     clipboard_.Put(text);
 }
 
+bool QtScreen::ClipboardTextStart(std::string& text, std::size_t count) {
+    return clipboard_.TextStart(text, count);
+}
+
+char QtScreen::DecimalSeparator() {
+    return HasDecimalComma(QLocale()) ? ',' : '.';
+}
+
 // The file dialogs and the help window run Qt's events on their own: the
 // windows show what they hold first.
 bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {

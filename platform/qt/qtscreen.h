@@ -75,6 +75,9 @@ class QtScreen : public QObject, public Screen, public InputSink {
     bool ShowsChangeLater(HWND hwnd, WindowChange what) override;
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
+    bool ClipboardTextStart(std::string& text, std::size_t count) override;
+    // As the locale writes numbers (the rule of the comma key).
+    char DecimalSeparator() override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
                         std::string& path) override;

@@ -55,6 +55,8 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
+    void SetDecimalSeparator(char separator) override { decimalSeparator_ = separator; }
+    char DecimalSeparator() override { return decimalSeparator_; }
     void AnswerFileDialog(std::optional<std::string> path) override {
         answers_.Add(std::move(path));
     }
@@ -85,4 +87,5 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     unsigned long clock_ = 0; // the time stamp of the last event made, in ms
     bool shift_ = false, control_ = false, alt_ = false; // modifier keys held
     std::vector<int> otherPrograms_; // the clipboard owners started (process ids)
+    char decimalSeparator_ = '.';    // as on the in-memory screen, whatever the locale
 };

@@ -320,6 +320,12 @@ bool Driver::Execute(const ScriptLine& line) {
         input_.Activate(window);
         return true;
     }
+    if (verb == "locale") {
+        if (args.size() != 1 || (args[0] != "decimal-comma" && args[0] != "decimal-point"))
+            return Error(no, "locale needs decimal-comma or decimal-point"), false;
+        input_.SetDecimalSeparator(args[0] == "decimal-comma" ? ',' : '.');
+        return false;
+    }
     if (verb == "close") {
         if (!args.empty())
             return Error(no, "close takes no arguments"), false;
