@@ -48,8 +48,9 @@ windows: build
 windows-test: windows
 	bash tests/windows/wine-session.sh sh -c 'cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)'
 
-# The whole test suite again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The test suite again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: every test but the setup scripts' runs under
+# valgrind, which cannot run instrumented programs.
 test-sanitize: deps
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXILO_SANITIZE=ON; \

@@ -23,26 +23,17 @@ for tool in Xvfb xev; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh" >&2; exit 1; }
 done
 
+source "$(dirname "$0")/xvfb.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vexilo-startup.XXXXXX")
-xvfb_pid=
 xev_pid=
 cleanup() {
     [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$bench_xvfb_pid" ] && kill "$bench_xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-: >"$tmp/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$tmp/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q '[0-9]' "$tmp/display" && break; sleep 0.05; done
-export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
-unset WAYLAND_DISPLAY
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+bench_start_x "$tmp"
 
 # Every window mapped on the screen is one line on descriptor 3.
 mkfifo "$tmp/events"

@@ -259,9 +259,15 @@ int RunModalDialog(HWND hwnd, int templateId, DLGPROC proc, LPARAM param) {
 void SwitchOff(HWND hwnd) {
     char line[kLastKeySize];
     GetDlgItemText(hwnd, IDC_LASTKEY, line, kLastKeySize);
+    char loaded[kLastKeySize];
+    std::memcpy(loaded, State.LastKey, sizeof loaded);
     std::memcpy(State.LastKey, line, sizeof line);
     ShowLastKey(hwnd, "off");
-    DestroyWindow(hwnd);
+    if (!CloseCalculator(hwnd)) {
+        // It stays on (its state could not be saved): as before off.
+        std::memcpy(State.LastKey, loaded, sizeof loaded);
+        ShowLastKey(hwnd, line);
+    }
 }
 
 namespace {

@@ -12,7 +12,9 @@ void EndCtrlLayer(HWND hwnd);
 
 // The off function (the off button, and C on the ctrl layer): the text now
 // in the last-key line becomes the last-key text kept for the state file,
-// the line reads "off", and the main window is destroyed.
+// the line reads "off", and the main window closes (CloseCalculator); when
+// it stays open (its state could not be saved and the person chose to keep
+// it), the text and the line are as they were.
 void SwitchOff(HWND hwnd);
 
 // Shows a modal dialog of the calculator owned by the main window, through a

@@ -8,6 +8,7 @@
 #include "calc/fpu.h"
 #include "calc/keys.h"
 #include "calc/messages.h"
+#include "calc/pasted_number.h"
 #include "calc/stack.h"
 #include "shell/shell.h"
 
@@ -223,22 +224,31 @@ void BackspaceKey(HWND hwnd) {
 
 void PasteKey(HWND hwnd) {
     Word* s = Status();
-    ResetEntry(Buf(), s);
-    ShowDisplay(hwnd);
     char text[kDisplaySize];
-    std::memset(text, 0, sizeof text);
-    if (!ReadClipboardText(hwnd, text, kDisplaySize - 1)) {
-        // Nothing to paste: the display line shows " 0", x is unchanged and
+    Real value = 0;
+    bool taken = ReadClipboardText(hwnd, text, sizeof text);
+    if (taken &&
+        !ReadPastedNumber(text, sizeof text, s[S_BASE], LocaleWritesDecimalComma(), &value)) {
+        MessageBeep(0); // a text that is no number is refused, not misread
+        taken = false;
+    }
+    if (!taken) {
+        // Nothing pasted: the display line shows " 0", x is unchanged and
         // the entry state stays. A number that was being typed goes on from
         // the reset " 0", so the next digit replaces it without a lift (the
         // first digit of the number already lifted the stack).
+        ResetEntry(Buf(), s);
+        ShowDisplay(hwnd);
         return;
     }
-    text[kDisplaySize - 2] = '\0';
-    std::memset(Buf(), 0, kDisplaySize);
-    std::memcpy(Buf(), text, strnlen(text, kDisplaySize - 1));
+    // The pasted number starts as a typed one does: after a result it lifts
+    // the stack (unless ENTER came before); a number being typed it replaces.
+    if (s[S_NEWNUM] == 1 && s[S_NOLIFT] == 0)
+        Lift(State.Stack);
+    ResetEntry(Buf(), s);
+    s[S_NEWNUM] = 0;
     ShowLastKey(hwnd, "paste");
-    State.Stack[0] = DisplayValue(Buf(), s);
+    State.Stack[0] = value;
     ShowResult(hwnd, Buf(), &State.Stack[0], s);
 }
 

@@ -1,7 +1,10 @@
 #include "calc/format_text.h"
 
+#include "calc/fpu.h"
+#include "calc/mathlib.h"
 #include "calc/messages.h"
 
+#include <array>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -145,9 +148,9 @@ bool IsBlank(char c) {
 // taken from the exact integer part (the octal limit lies beyond 64 bits; all
 // three bases are powers of two, so each step below is exact).
 int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
-    static const Real hexLimit = std::pow(16.0L, 14.0L);
-    static const Real octalLimit = std::pow(8.0L, 22.0L);
-    static const Real binaryLimit = std::pow(2.0L, 31.0L);
+    static const Real hexLimit = MathPow(16, 14);
+    static const Real octalLimit = MathPow(8, 22);
+    static const Real binaryLimit = MathPow(2, 31);
     Real radix = 16, limit = hexLimit;
     const char* overflow = MSG_HEX_OVERFLOW;
     if (base == ID_OCTAL)
@@ -185,6 +188,41 @@ int IntegerText(char* buffer, std::size_t size, Real value, Word base) {
     return Put(buffer, size, text);
 }
 
+// 10^precision, for every digit count the display shows: the power
+// routine's values, computed once.
+Real PowerOfTen(int precision) {
+    static const auto powers = [] {
+        std::array<Real, kMaxDisplayDigits + 1> p{};
+        for (int k = 0; k <= kMaxDisplayDigits; ++k)
+            p[k] = MathPow(10, k);
+        return p;
+    }();
+    return powers[precision];
+}
+
+// "% .17LG" of a whole number below 10^17 in magnitude: its digits after
+// the sign position, exactly as the C format writes them (the format shows
+// all of its digits, and no point), without the format's long way through
+// the digits of an extended real. Returns -1 for any other value.
+int WholeNumberText(char* buffer, std::size_t size, Real value) {
+    if (!(std::fabs(value) < 1E17L) || value != std::trunc(value))
+        return -1;
+    char text[24];
+    char* p = text + sizeof text;
+    auto n = static_cast<std::uint64_t>(std::fabs(value));
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    *--p = std::signbit(value) ? '-' : ' ';
+    const auto len = static_cast<std::size_t>(text + sizeof text - p);
+    if (len >= size)
+        return -1;
+    std::memcpy(buffer, p, len);
+    buffer[len] = '\0';
+    return static_cast<int>(len);
+}
+
 int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digits) {
     if (std::isnan(value) || std::fabs(value) >= LDBL_MAX)
         return Put(buffer, size, MSG_DECIMAL_OVERFLOW);
@@ -198,12 +236,13 @@ int DecimalText(char* buffer, std::size_t size, Real value, Word mode, Word digi
         bool onlyZeros =
             magnitude > 0 && magnitude < 1 && (magnitude < 1E-100L || 1 / magnitude >= 1E16L);
         bool tooLong =
-            magnitude >= 1 && (magnitude >= 1E17L ||
-                               std::pow(10.0L, static_cast<Real>(precision)) * magnitude >= 1E17L);
+            magnitude >= 1 && (magnitude >= 1E17L || PowerOfTen(precision) * magnitude >= 1E17L);
         if (onlyZeros || tooLong)
             return FormatRealPrecision(buffer, size, "%# .*LE", precision, value);
         return FormatRealPrecision(buffer, size, "%# .*Lf", precision, value);
     }
+    if (int len = WholeNumberText(buffer, size, value); len >= 0)
+        return len;
     return FormatReal(buffer, size, "% .17LG", value);
 }
 
@@ -291,10 +330,13 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
     std::size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
+    const std::size_t digitsStart = i;
     std::size_t mantissa = 0;
     while (i < n && IsDigit(text[i]))
         ++i, ++mantissa;
+    bool whole = true; // digits alone: no point, no exponent
     if (i < n && text[i] == '.') {
+        whole = false;
         ++i;
         while (i < n && IsDigit(text[i]))
             ++i, ++mantissa;
@@ -306,10 +348,26 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         if (j < n && (text[j] == '+' || text[j] == '-'))
             ++j;
         if (j < n && IsDigit(text[j])) {
+            whole = false;
             while (j < n && IsDigit(text[j]))
                 ++j;
             i = j;
         }
+    }
+    // A whole number of up to 18 digits is exact as a 64-bit integer, and
+    // so as an extended real: the library's conversion (and the keeping of
+    // its flags) would give the same. The display line holds one after
+    // every whole result a program shows.
+    if (whole && mantissa <= 18) {
+        long long u = 0;
+        for (std::size_t k = digitsStart; k < i; ++k)
+            u = u * 10 + (text[k] - '0');
+        Real v = static_cast<Real>(u);
+        if (text[start] == '-')
+            v = -v;
+        if (used)
+            *used = i;
+        return v;
     }
     // The number alone, terminated, for the library's correctly rounded
     // conversion. Its overflow and underflow flags are not the calculator's.
@@ -324,15 +382,16 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
         std::memcpy(small, text + start, len);
         small[len] = '\0';
     }
-    fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    Real v;
+    {
+        FloatingPointFlagsKept flags;
 #ifdef _WIN32
-    InCLocale c;
-    Real v = std::strtold(number, nullptr);
+        InCLocale c;
+        v = std::strtold(number, nullptr);
 #else
-    Real v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+        v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
 #endif
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    }
     if (used)
         *used = i;
     return v;

@@ -15,6 +15,25 @@ bool IsDeadCode(int c) {
            (c >= '[' && c <= '_') || c == VK_SEPARATOR || c >= VK_F1;
 }
 
+// The keys of r/s, xeq and gto, which no letter of the keyboard gives:
+// function keys, the same on every layout.
+struct ProgramKey {
+    int vk;
+    int code;
+};
+constexpr ProgramKey kProgramKeys[] = {
+    {VK_F5, IDC_KEY_RS},
+    {VK_F6, IDC_KEY_XEQ},
+    {VK_F7, IDC_KEY_GTO},
+};
+
+int ProgramKeyCode(int vk) {
+    for (const ProgramKey& k : kProgramKeys)
+        if (k.vk == vk)
+            return k.code;
+    return 0;
+}
+
 // Keys held together with Ctrl, and Shift+Insert, are chords: they choose
 // the Edit menu's items as in every desktop program. A chord not in the
 // table does nothing; the Ctrl of any chord does not switch the ctrl layer.
@@ -106,11 +125,15 @@ int CorrectByScanCode(int vk, int scanCode, bool shift) {
 }
 
 int TranslateKey(int c, const Word* status, bool shift) {
+    if (int code = ProgramKeyCode(c))
+        return code;
     if (IsDeadCode(c))
         return 0;
     if (c >= VK_NUMPAD0 && c <= VK_NUMPAD0 + 9)
         return c - VK_NUMPAD0 + '0';
-    if (status[S_STO] == 1 || status[S_RCL] == 1) {
+    // While a register or a label is awaited, a typed letter names it: the
+    // key that carries the letter.
+    if (status[S_STO] == 1 || status[S_RCL] == 1 || status[S_LABEL] == 1) {
         if (c >= 'A' && c <= 'Z')
             return LetterKeyCode(static_cast<char>(c));
         return c;
@@ -134,6 +157,10 @@ int TranslateKey(int c, const Word* status, bool shift) {
 
 void KeyboardRouting(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const int vk = static_cast<int>(wParam & 0xFF);
+    if (msg == WM_SYSKEYUP) {
+        ForgetPress(hwnd, vk);
+        return;
+    }
     if (State.Status[S_MENUSKIP] == 1) {
         State.Status[S_MENUSKIP] = 0;
         // The skip is for the release of a key whose press went to the menu

@@ -1,6 +1,8 @@
 #include "calc/mathlib.h"
 
 #include "calc/error_state.h"
+#include "calc/fpu.h"
+#include "calc/mathlib_functions.h"
 
 #include <cerrno>
 #include <cfenv>
@@ -9,43 +11,24 @@
 
 namespace {
 
-// Keeps the library's internal flags out of the calculator's: the flags are
-// saved when a routine starts and put back when it ends.
-class LibraryFlags {
-  public:
-    LibraryFlags() {
-        std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
-        std::feclearexcept(FE_ALL_EXCEPT);
-    }
-    ~LibraryFlags() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
-    LibraryFlags(const LibraryFlags&) = delete;
-    LibraryFlags& operator=(const LibraryFlags&) = delete;
-
-    // The library reported an underflow during this routine.
-    bool Underflowed() const { return std::fetestexcept(FE_UNDERFLOW) != 0; }
-
-  private:
-    fexcept_t saved_;
-};
-
 Real Fail(int error, Real value) {
     ErrorState.MathError = error;
     return value;
 }
 
 // The range errors of a result r computed from finite arguments.
-Real RangeChecked(Real r, const LibraryFlags& flags) {
+Real RangeChecked(Real r, const FloatingPointFlagsKept& flags) {
     if (std::isinf(r))
         return Fail(ERANGE, std::copysign(LDBL_MAX, r));
     if (std::isnan(r))
         return Fail(EDOM, 0);
-    if (std::fabs(r) < LDBL_MIN && flags.Underflowed())
+    if (std::fabs(r) < LDBL_MIN && flags.Raised(FE_UNDERFLOW))
         return Fail(ERANGE, 0);
     return r;
 }
 
 template <typename F> Real Logarithm(Real v, F f) {
-    LibraryFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(v))
         return v;
     if (v < 0)
@@ -56,7 +39,7 @@ template <typename F> Real Logarithm(Real v, F f) {
 }
 
 template <typename F> Real Trigonometric(Real radians, F f) {
-    LibraryFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(radians))
         return radians;
     if (!(std::fabs(radians) < kTrigArgumentLimit))
@@ -66,7 +49,7 @@ template <typename F> Real Trigonometric(Real radians, F f) {
 
 // A function defined everywhere: only its result's range can fail.
 template <typename F> Real Everywhere(Real v, F f) {
-    LibraryFlags flags;
+    FloatingPointFlagsKept flags(true);
     Real r = f(v);
     if (!std::isfinite(v))
         return r;
@@ -74,7 +57,7 @@ template <typename F> Real Everywhere(Real v, F f) {
 }
 
 template <typename F> Real Arc(Real v, F f) {
-    LibraryFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(v))
         return v;
     if (std::fabs(v) > 1)
@@ -85,70 +68,78 @@ template <typename F> Real Arc(Real v, F f) {
 } // namespace
 
 Real MathSqrt(Real v) {
-    LibraryFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (v < 0)
         return Fail(EDOM, 0);
-    return std::sqrt(v);
+    return math_functions::Sqrt(v);
 }
 
 Real MathLn(Real v) {
-    return Logarithm(v, [](Real a) { return std::log(a); });
+    return Logarithm(v, math_functions::Log);
 }
 
 Real MathLog10(Real v) {
-    return Logarithm(v, [](Real a) { return std::log10(a); });
+    return Logarithm(v, math_functions::Log10);
 }
 
 Real MathExp(Real v) {
-    return Everywhere(v, [](Real a) { return std::exp(a); });
+    return Everywhere(v, math_functions::Exp);
 }
 
 Real MathPow(Real base, Real exponent) {
-    LibraryFlags flags;
+    FloatingPointFlagsKept flags(true);
     if (std::isnan(base) || std::isnan(exponent))
-        return std::pow(base, exponent);
+        return math_functions::Pow(base, exponent);
     if (base < 0 && std::isfinite(exponent) && exponent != std::trunc(exponent))
         return Fail(EDOM, 0);
     if (base == 0 && exponent < 0)
         return Fail(EDOM, 0);
-    Real r = std::pow(base, exponent);
+    Real r = math_functions::Pow(base, exponent);
     if (!std::isfinite(base) || !std::isfinite(exponent))
         return r;
     return RangeChecked(r, flags);
 }
 
 Real MathSin(Real radians) {
-    return Trigonometric(radians, [](Real a) { return std::sin(a); });
+    return Trigonometric(radians, math_functions::Sin);
 }
 
 Real MathCos(Real radians) {
-    return Trigonometric(radians, [](Real a) { return std::cos(a); });
+    return Trigonometric(radians, math_functions::Cos);
 }
 
 Real MathTan(Real radians) {
-    return Trigonometric(radians, [](Real a) { return std::tan(a); });
+    return Trigonometric(radians, math_functions::Tan);
 }
 
 Real MathAsin(Real v) {
-    return Arc(v, [](Real a) { return std::asin(a); });
+    return Arc(v, math_functions::Asin);
 }
 
 Real MathAcos(Real v) {
-    return Arc(v, [](Real a) { return std::acos(a); });
+    return Arc(v, math_functions::Acos);
 }
 
 Real MathAtan(Real v) {
-    return Everywhere(v, [](Real a) { return std::atan(a); });
+    return Everywhere(v, math_functions::Atan);
 }
 
 Real MathSinh(Real v) {
-    return Everywhere(v, [](Real a) { return std::sinh(a); });
+    return Everywhere(v, math_functions::Sinh);
 }
 
 Real MathCosh(Real v) {
-    return Everywhere(v, [](Real a) { return std::cosh(a); });
+    return Everywhere(v, math_functions::Cosh);
 }
 
 Real MathTanh(Real v) {
-    return Everywhere(v, [](Real a) { return std::tanh(a); });
+    return Everywhere(v, math_functions::Tanh);
+}
+
+Real MathHypot(Real a, Real b) {
+    FloatingPointFlagsKept flags(true);
+    Real r = math_functions::Hypot(a, b);
+    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b))
+        return Fail(ERANGE, LDBL_MAX);
+    return r;
 }

@@ -22,7 +22,9 @@
 // not-a-number out without an error.
 //
 // Each routine records only its own error: the floating-point flags that the
-// library raises internally are put back as they were.
+// library raises internally are put back as they were. Which library
+// computes each function, within 2 units in the last place of the correctly
+// rounded result on every system, is said in calc/mathlib_functions.h.
 #pragma once
 
 #include "calc/real.h"
@@ -45,3 +47,8 @@ Real MathAtan(Real v);
 Real MathSinh(Real v);
 Real MathCosh(Real v);
 Real MathTanh(Real v);
+
+// The length of the vector (a, b), √(a² + b²) without overflowing on the
+// way: a result beyond the extended range is a range error that gives the
+// largest finite value; a result below it, however small, is none.
+Real MathHypot(Real a, Real b);

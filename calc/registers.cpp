@@ -170,18 +170,33 @@ void RegisterOp(HWND hwnd, char* display, Real* x, Real* variables, Word* status
         status[S_VIEW] = 0;
     }
 
+    // The verb, the operator and a blank, and the register's name: "%s%s%s"
+    // and "%s%s", put together by hand (a program shows one for every line
+    // that touches a register).
     char name[4] = "(i)";
     if (k == kIndexRegister)
-        std::snprintf(name, sizeof name, "i");
+        name[0] = 'i', name[1] = '\0';
     else if (valid)
-        std::snprintf(name, sizeof name, "%c", 'A' + k);
+        name[0] = static_cast<char>('A' + k), name[1] = '\0';
     char text[kLastKeySize];
-    char part[16];
-    std::snprintf(part, sizeof part, "%s%s%s", verb, op ? op : "", op ? " " : "");
-    std::snprintf(text, sizeof text, "%s%s", part, name);
+    char* end = text;
+    auto put = [&end](const char* s) {
+        while (*s)
+            *end++ = *s++;
+    };
+    put(verb);
+    if (op) {
+        put(op);
+        put(" ");
+    }
+    put(name);
+    *end = '\0';
     ShowLastKey(hwnd, text);
 
-    EnableRegisterLabels(hwnd, FALSE);
+    // While a program runs a store or recall lights no labels (StartPending,
+    // StartView), so it has none to put out either.
+    if (status[S_RUNNING] != 1)
+        EnableRegisterLabels(hwnd, FALSE);
 }
 
 // In hexadecimal base "A" to "F" stay lit: those keys enter the digits.

@@ -3,6 +3,7 @@
 #include "calc/keyboard.h"
 #include "calc/vexilo.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/statistics.h"
 #include "platform/screen.h"
 
 #include <unordered_map>
@@ -17,6 +18,18 @@ const struct {
 } kDialogNames[] = {
     {CONVERTDLGPROC, "Convert"},
     {STATISTICSDLGPROC, "Statistics"},
+};
+
+// The fields of the display area that a screen reader names (their texts
+// alone would not say what they are): read-only texts whose value is the
+// text as it stands.
+const struct {
+    int id;
+    const char* name;
+} kFieldNames[] = {
+    {IDC_LASTKEY, "last key"},
+    {IDC_PROGNAME, "program name"},
+    {IDC_PROGSTATUS, "program status"},
 };
 
 // The code that a key gives in the base, nothing awaited.
@@ -80,9 +93,38 @@ bool KeyboardKeyOf(int code, Word base, int* vk, bool* shift) {
     return true;
 }
 
+namespace {
+
+// The Statistics dialog: each choice is the label of its value, which a
+// reader hears with it.
+bool DescribeStatistics(HWND control, AccessibleDescription* description) {
+    const int id = GetDlgCtrlID(control);
+    const int value = IDC_STAT_FIELD_FIRST - IDC_STAT_RADIO_FIRST;
+    if (id >= IDC_STAT_RADIO_FIRST && id < IDC_STAT_RADIO_FIRST + kStatistics) {
+        description->describedBy = id + value;
+        description->labelFor = id + value;
+        return true;
+    }
+    if (id >= IDC_STAT_FIELD_FIRST && id < IDC_STAT_FIELD_FIRST + kStatistics) {
+        description->labelledBy = id - value;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool DescribeMainWindowControl(HWND control, AccessibleDescription* description) {
     HWND main = MainWindow();
-    if (!main || GetParent(control) != main)
+    if (!main)
+        return false;
+    // (The dialog's procedure is known from before the dialog is made, so
+    // that its controls are described from the first.)
+    HWND dialog = GetParent(control);
+    if (dialog && dialog != main && GetParent(dialog) == main &&
+        MainItems.DialogProc == STATISTICSDLGPROC)
+        return DescribeStatistics(control, description);
+    if (GetParent(control) != main)
         return false;
     if (control == FrontWindow() && MainItems.DialogProc) {
         // The modal dialog the main window shows.
@@ -102,6 +144,15 @@ bool DescribeMainWindowControl(HWND control, AccessibleDescription* description)
         description->value = DisplayAsRead(text);
         return true;
     }
+    for (const auto& field : kFieldNames)
+        if (id == field.id) {
+            char text[kDisplaySize + 1] = {};
+            GetWindowText(control, text, sizeof text);
+            description->name = field.name;
+            description->readOnlyText = true;
+            description->value = text;
+            return true;
+        }
     return KeyboardKeyOf(id, State.Status[S_BASE], &description->shortcutVk,
                          &description->shortcutShift);
 }

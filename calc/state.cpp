@@ -3,6 +3,8 @@
 // their reset.
 #include "calc/state.h"
 
+#include "platform/signals.h"
+
 CalcState State;
 TransactionRegisters Transactions;
 HeldProgram Program;
@@ -20,4 +22,5 @@ void ResetCalculator() {
     DialogParams = DialogParameters{};
     MainItems = MainWindowItems{};
     Presses = KeyPresses{};
+    ForgetQuitRequests();
 }

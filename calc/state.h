@@ -22,11 +22,14 @@
 
 #include "calc/error_state.h"
 #include "calc/real.h"
+#include "platform/fileio.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 constexpr int kStatusWords = 28;
 constexpr int kProgramFlags = 6;
@@ -103,13 +106,38 @@ struct TransactionRegisters {
 };
 extern TransactionRegisters Transactions;
 
+// One line of the held program text: [start, end) is its content without
+// the line end (the line feed, and a carriage return right before it); next
+// is where the following line starts. A last line without a line feed ends
+// at the end of the text, and next is then the end of the text.
+struct ProgramLine {
+    int start;
+    int end;
+    int next;
+    int Length() const { return end - start; }
+};
+
+// The lines of the held text and its label lines, worked out when the text
+// is read (program/text.cpp): the interpreter finds the line at a position,
+// and a jump or a call its label line, in one look-up.
+struct ProgramLineIndex {
+    std::vector<ProgramLine> Lines;    // in the order of the text
+    std::vector<std::uint16_t> LineOf; // for each position of the text, its line in Lines
+    // For each label character, upper-cased: the first label line from the
+    // top (JumpLabel), and the same where no "rtn" line stands before it
+    // (CallLabel); -1 for none.
+    std::array<std::int16_t, 256> JumpLabel{};
+    std::array<std::int16_t, 256> CallLabel{};
+};
+
 // The program text that is held (program/text.cpp).
 constexpr int kProgramPathSize = 256;
 struct HeldProgram {
     std::unique_ptr<char[]> Text;     // kProgramBytes bytes and a zero byte, or none
     int Length = 0;                   // up to the first zero byte
+    ProgramLineIndex Index;           // of the text held
     char Path[kProgramPathSize] = ""; // as chosen in the open dialog
-    DWORD RecordedTime = 0;           // modification time when the text was read
+    FileVersion RecordedVersion;      // of the file when its text was read
     unsigned Generation = 0;          // changes whenever a text is read or released
 };
 extern HeldProgram Program;
@@ -139,6 +167,9 @@ struct MainWindowItems {
     HWND NextViewer = nullptr;    // the next window of the clipboard-viewer chain
     bool Ctl3dRegistered = false; // the 3-D control library accepted the registration
     bool Subclassed = false;      // the main window got its 3-D look
+    // The person closed the calculator although its state could not be
+    // saved (WM_DESTROY does not try again).
+    bool ClosedUnsaved = false;
 };
 extern MainWindowItems MainItems;
 

@@ -19,6 +19,9 @@ struct Snapshot {
     TransactionRegisters transactions;
     InterpreterPosition interpreter;
     char lastKey[kLastKeySize];
+    // The step that left this record left a prefix waiting for the key that
+    // completes it: the next step is part of it.
+    bool prefixWaits;
 };
 // Taken and put back byte for byte, so that what comes back is exactly
 // what was there, the unused bytes of the extended reals included.
@@ -37,6 +40,34 @@ Snapshot g_before; // the record when the outermost frame began
 std::deque<Snapshot> g_undo;
 std::deque<Snapshot> g_redo;
 std::vector<StepWatcher> g_watchers;
+// The last step left a prefix waiting: the next step joins it, and the
+// record before the prefix (the last of g_undo) is the step's start.
+bool g_prefixWaits = false;
+
+// What waits for the key that completes it: the ctrl layer, the hyp and
+// cmplx prefixes, a store or recall with its operator and view, a label.
+struct Waiting {
+    Word ctrl, hyp, cmplx, sto, rcl, regOp, view;
+    bool label;
+    bool operator==(const Waiting&) const = default;
+    bool Any() const { return ctrl || hyp || cmplx || sto || rcl || label; }
+};
+
+Waiting WaitingIn(const CalcState& s) {
+    const Word* w = s.Status;
+    return Waiting{w[S_CTRL], w[S_HYP],   w[S_CMPLX], w[S_STO],
+                   w[S_RCL],  w[S_REGOP], w[S_VIEW],  w[S_LABEL] == 1};
+}
+
+// Whether a step that went from the record `before` to the record now left
+// a prefix waiting: something waits now that did not wait so before (the
+// ctrl layer; cmplx after ctrl; the operator after sto). A key that only
+// leaves the same prefix waiting (a digit after cmplx) completes no prefix
+// of its own.
+bool LeavesPrefix(const CalcState& before) {
+    const Waiting now = WaitingIn(State);
+    return now.Any() && !(now == WaitingIn(before));
+}
 
 // What the Edit menu shows, so that it is touched only when that changes.
 struct ShownItems {
@@ -54,6 +85,7 @@ void Tell(HWND main, StepKind kind) {
 }
 
 void Take(HWND main, Snapshot* s) {
+    s->prefixWaits = g_prefixWaits;
     std::memcpy(&s->state, &State, sizeof State);
     std::memcpy(&s->transactions, &Transactions, sizeof Transactions);
     std::memcpy(&s->interpreter, &Interpreter, sizeof Interpreter);
@@ -69,6 +101,7 @@ void PutBack(HWND main, const Snapshot& s) {
     State.Instance = instance;
     std::memcpy(&Transactions, &s.transactions, sizeof Transactions);
     std::memcpy(&Interpreter, &s.interpreter, sizeof Interpreter);
+    g_prefixWaits = s.prefixWaits;
     // A key held down now was decided for the record that is gone: its
     // release must not act on this one.
     ForgetKeyPresses(main);
@@ -146,10 +179,28 @@ void StepEnds(HWND main) {
         ShowStepItems(main);
         return;
     }
+    g_redo.clear();
+    const bool leaves = LeavesPrefix(g_before.state);
+    if (g_prefixWaits && !g_undo.empty()) {
+        // The step completes (or carries on) the prefix before it: one step
+        // with it, from the record before the prefix. One that took the
+        // calculator back there (ctrl twice) leaves no step at all.
+        if (SameRecord(g_undo.back())) {
+            g_undo.pop_back();
+            g_prefixWaits = false;
+            ShowStepItems(main);
+            Tell(main, StepKind::Dropped);
+            return;
+        }
+        g_prefixWaits = leaves;
+        ShowStepItems(main);
+        Tell(main, StepKind::Joined);
+        return;
+    }
     g_undo.push_back(g_before);
     if (g_undo.size() > kKeptSteps)
         g_undo.pop_front();
-    g_redo.clear();
+    g_prefixWaits = leaves;
     ShowStepItems(main);
     Tell(main, StepKind::Changed);
 }
@@ -157,6 +208,7 @@ void StepEnds(HWND main) {
 void ForgetSteps() {
     g_undo.clear();
     g_redo.clear();
+    g_prefixWaits = false;
     g_shown = ShownItems{};
 }
 

@@ -6,7 +6,10 @@
 // (the run dispatches its messages inside the r/s that started it).
 // VEXILOPROC opens a frame around each message that can change the record;
 // the outermost frame is the step. A step that left the record as it was is
-// no step.
+// no step. A prefix, and every state that waits for the next key (the ctrl
+// layer, hyp, cmplx, a store or recall waiting for its register, xeq or gto
+// waiting for a label), is part of the step that completes it: ctrl, cmplx,
+// sin is one step, and undo goes back to before the ctrl.
 //
 // Undo takes the calculator back to the record as it was before the last
 // step; redo goes forward again. What goes back is the record CalcState (but
@@ -43,6 +46,8 @@ void ShowStepItems(HWND main);
 // What a watcher is told.
 enum class StepKind {
     Changed, // a step ended that changed the record
+    Joined,  // a step ended that is part of the last one (it completes its prefix)
+    Dropped, // such a step took the record back to before the last one: neither is a step
     Undone,  // the last step was undone
     Redone,  // an undone step was done again
     Running, // a program runs (at most 30 times a second)

@@ -84,6 +84,7 @@ namespace {
 
 void OnCreate(HWND hwnd, LPARAM lParam) {
     g_mainWindow = hwnd;
+    MainItems.ClosedUnsaved = false;
     LoadState(&State);
     MainItems.NextViewer = SetClipboardViewer(hwnd);
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -96,7 +97,10 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
 
 void OnDestroy(HWND hwnd) {
     State.Status[S_RUNNING] = 0;
-    SaveState(&State);
+    // Closed by a person, the state was saved already (saving again changes
+    // nothing), or the person chose to lose it.
+    if (!MainItems.ClosedUnsaved)
+        SaveState(&State);
     ChangeClipboardChain(hwnd, MainItems.NextViewer);
     CloseHelp(hwnd);
     CloseViews(hwnd);
@@ -205,6 +209,9 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         OnCreate(hwnd, lParam);
         return 0;
+    case WM_CLOSE:
+        CloseCalculator(hwnd);
+        return 0;
     case WM_DESTROY:
         OnDestroy(hwnd);
         return 0;
@@ -222,6 +229,12 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         KeyboardRouting(hwnd, msg, wParam, lParam);
         return 0;
+    case WM_SYSKEYUP:
+        // Alt with a key is never a calculator key (the default procedure
+        // opens the menu of that letter); a key let go while Alt is held
+        // does not act either.
+        KeyboardRouting(hwnd, msg, wParam, lParam);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_COMMAND: {
         const int code = static_cast<int>(wParam & 0xFFFF);
         // The windows beside the calculator open also while a program runs.

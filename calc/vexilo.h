@@ -21,6 +21,14 @@ LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The main window, or nullptr before it exists and after it is destroyed.
 HWND MainWindow();
 
+// Closes the calculator as a person closes it (the close button, the
+// system menu, off): the state is saved first, and when that fails a box
+// names the file and why, for the person to close anyway or to stay open.
+// A close asked from outside (a signal, the end of the session or of a
+// script's input) does not ask: the window goes, and WM_DESTROY saves.
+// Returns whether the window was destroyed.
+bool CloseCalculator(HWND hwnd);
+
 // Indicators: each reads its status word and sets its control.
 void ShowBaseIndicator(HWND hwnd);
 void ShowAngleIndicator(HWND hwnd);

@@ -25,3 +25,26 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/windows/wine-run.sh)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # M_PI and its kin in <cmath>, as glibc gives them.
 add_compile_definitions(_USE_MATH_DEFINES)
+
+# GCC's quad-precision library (LGPL) as its DLL, not linked into the
+# programs: the import library by its path, since -static would take the
+# archive for -lquadmath. The DLL and the one it needs (libgcc's) are
+# copied beside the programs, in the build and in the zip.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libquadmath.dll.a
+                OUTPUT_VARIABLE VEXILO_QUADMATH OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(VEXILO_RUNTIME_DLLS)
+foreach(dll libquadmath-0.dll libgcc_s_seh-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "${dll} of ${CMAKE_CXX_COMPILER} not found")
+  endif()
+  list(APPEND VEXILO_RUNTIME_DLLS ${path})
+endforeach()
+if(NOT IS_ABSOLUTE "${VEXILO_QUADMATH}")
+  message(FATAL_ERROR "libquadmath.dll.a of ${CMAKE_CXX_COMPILER} not found")
+endif()
+# Beside every program of the build, where Windows (and Wine) looks first.
+foreach(dir bin tests fuzz tools)
+  file(COPY ${VEXILO_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/${dir})
+endforeach()

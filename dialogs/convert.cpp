@@ -15,9 +15,6 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/transaction.h"
 
-#include <cerrno>
-#include <cfenv>
-#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -93,21 +90,6 @@ const Conversion* FindConversion(WPARAM radio) {
     return nullptr;
 }
 
-// The library's hypotenuse, classified as the math routines classify: a
-// result beyond the extended range is a range error and gives the largest
-// finite value. The library's own flags are not the calculator's.
-Real Hypotenuse(Real a, Real b) {
-    std::fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    Real r = std::hypot(a, b);
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
-    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
-        ErrorState.MathError = ERANGE;
-        return LDBL_MAX;
-    }
-    return r;
-}
-
 // Truncation toward zero and the part it drops, with the sign of v.
 Real Whole(Real v, Real* fraction) {
     Real whole = 0;
@@ -122,7 +104,7 @@ void Apply(HWND hwnd, const Conversion& c, Real* x, Real* pendingY) {
     switch (c.How) {
     case Rule::RectToPolar: {
         Real y = State.Stack[1];
-        Real r = Hypotenuse(X, y);
+        Real r = MathHypot(X, y);
         // The one-argument arc tangent: theta lies strictly between -90 and
         // 90 degrees, so a point with negative X gets the opposite angle.
         Real theta = FromRadians(MathAtan(y / X), status[S_ANGLE]);

@@ -116,15 +116,16 @@ ErrorStateRecord StatisticText(const Real* stat, int k, char* text, std::size_t 
     // The formula runs with a clean record and clean flags, and both are
     // put back afterwards: the dialog's failures stay in its fields.
     ErrorStateRecord outer = ErrorState;
-    std::fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    ErrorState = ErrorStateRecord{};
-    ClearFloatingPointExceptions();
-    Real v = Derived(stat, k);
-    CollectFloatingPointExceptions();
-    ErrorStateRecord failure = ErrorState;
-    ErrorState = outer;
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    ErrorStateRecord failure;
+    Real v = 0;
+    {
+        FloatingPointFlagsKept flags(true);
+        ErrorState = ErrorStateRecord{};
+        v = Derived(stat, k);
+        CollectFloatingPointExceptions();
+        failure = ErrorState;
+        ErrorState = outer;
+    }
     if (const char* message = FailureMessage(failure)) {
         if (size > 0) {
             std::strncpy(text, message, size - 1);

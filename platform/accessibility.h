@@ -20,6 +20,13 @@ struct AccessibleDescription {
     // whether Shift is held with it.
     int shortcutVk = 0;
     bool shortcutShift = false;
+    // Controls of the same dialog that belong with this one (identifiers, 0
+    // for none): the one whose text a reader says with this control's (its
+    // description), the one this control is the label of, and the one that
+    // is this control's label. A choice and the value it chooses.
+    int describedBy = 0;
+    int labelFor = 0;
+    int labelledBy = 0;
 };
 
 // Fills the description of a control and returns true, or returns false

@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 #include "platform/window_system.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,14 +22,37 @@ Block* Header(HGLOBAL mem) {
 
 HWND g_openBy = nullptr;
 bool g_open = false;
+bool g_changed = false; // the window that has it open changed the content
 HWND g_firstViewer = nullptr;
-HGLOBAL g_text = nullptr;
-bool g_other = false; // non-text data only
+HGLOBAL g_text = nullptr;  // our text, or another program's handed in whole
+bool g_offersText = false; // another program offers text, read when asked
+bool g_other = false;      // non-text data only
+
+char* Data(HGLOBAL mem) {
+    return static_cast<char*>(mem) + sizeof(Block);
+}
 
 void SetText(HGLOBAL mem) {
     if (g_text)
         GlobalFree(g_text);
     g_text = mem;
+}
+
+void TellViewers() {
+    if (IsWindow(g_firstViewer))
+        SendMessage(g_firstViewer, WM_DRAWCLIPBOARD, 0, 0);
+}
+
+// The first count characters at most of the text another program offers.
+bool OfferedTextStart(std::string& text, std::size_t count) {
+    Screen* s = GetScreen();
+    if (!s || !g_offersText)
+        return false;
+    winsys::ScreenTurn turn;
+    if (!s->ClipboardTextStart(text, count))
+        return false;
+    text.resize(strnlen(text.c_str(), std::min(text.size(), count)));
+    return true;
 }
 
 } // namespace
@@ -76,6 +100,10 @@ BOOL CloseClipboard() {
         return FALSE;
     g_open = false;
     g_openBy = nullptr;
+    if (g_changed) {
+        g_changed = false;
+        TellViewers();
+    }
     return TRUE;
 }
 
@@ -83,18 +111,22 @@ BOOL EmptyClipboard() {
     if (!g_open)
         return FALSE;
     SetText(nullptr);
+    g_offersText = false;
     g_other = false;
+    g_changed = true;
     return TRUE;
 }
 
 HGLOBAL SetClipboardData(UINT format, HGLOBAL mem) {
     if (!g_open || !mem)
         return nullptr;
+    g_changed = true;
     if (format == CF_TEXT) {
         SetText(mem);
+        g_offersText = false;
         if (Screen* s = GetScreen()) {
             winsys::ScreenTurn turn;
-            const char* p = static_cast<const char*>(mem) + sizeof(Block);
+            const char* p = Data(mem);
             s->SetClipboardText(std::string(p, strnlen(p, Header(mem)->size)));
         }
     } else {
@@ -107,13 +139,43 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL mem) {
 HGLOBAL GetClipboardData(UINT format) {
     if (!g_open || format != CF_TEXT)
         return nullptr;
+    if (!g_text && g_offersText) {
+        // Rendered on demand, and kept until the content changes.
+        std::string text;
+        if (!OfferedTextStart(text, std::string::npos - 1))
+            return nullptr;
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+        if (!mem)
+            return nullptr;
+        std::memcpy(Data(mem), text.c_str(), text.size() + 1);
+        g_text = mem;
+    }
     return g_text;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     if (format == CF_TEXT || format == CF_OEMTEXT)
-        return g_text ? TRUE : FALSE;
+        return g_text || g_offersText ? TRUE : FALSE;
     return g_other ? TRUE : FALSE;
+}
+
+int GetClipboardText(char* buffer, int size) {
+    if (!g_open || !buffer || size < 1)
+        return -1;
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    if (g_text) {
+        const char* p = Data(g_text);
+        std::size_t n = strnlen(p, std::min<std::size_t>(Header(g_text)->size, room));
+        std::memcpy(buffer, p, n);
+        buffer[n] = '\0';
+        return static_cast<int>(n);
+    }
+    std::string text;
+    if (!OfferedTextStart(text, room))
+        return -1;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return static_cast<int>(text.size());
 }
 
 HWND SetClipboardViewer(HWND hwnd) {
@@ -138,21 +200,29 @@ void ClipboardSetFromOutside(const std::string* text) {
         HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text->size() + 1));
         if (!mem)
             return;
-        std::memcpy(static_cast<char*>(mem) + sizeof(Block), text->c_str(), text->size() + 1);
+        std::memcpy(Data(mem), text->c_str(), text->size() + 1);
         SetText(mem);
         g_other = false;
     } else {
         SetText(nullptr);
         g_other = true;
     }
-    if (IsWindow(g_firstViewer))
-        SendMessage(g_firstViewer, WM_DRAWCLIPBOARD, 0, 0);
+    g_offersText = false;
+    TellViewers();
+}
+
+void ClipboardOfferedFromOutside(bool text) {
+    SetText(nullptr);
+    g_offersText = text;
+    g_other = !text;
+    TellViewers();
 }
 
 bool ClipboardCurrentText(std::string& text) {
-    if (!g_text)
-        return false;
-    const char* p = static_cast<const char*>(g_text) + sizeof(Block);
-    text.assign(p, strnlen(p, Header(g_text)->size));
-    return true;
+    if (g_text) {
+        const char* p = Data(g_text);
+        text.assign(p, strnlen(p, Header(g_text)->size));
+        return true;
+    }
+    return OfferedTextStart(text, kClipboardReportChars);
 }

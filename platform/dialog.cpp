@@ -106,7 +106,7 @@ HWND CreateFromTemplate(HINSTANCE inst, const DialogTemplate* tpl, HWND parent, 
     if (tpl->style & WS_SYSMENU)
         dlg->systemMenu = BuildSystemMenu();
     if (dlg->parent)
-        dlg->parent->children.push_back(dlg);
+        AddChild(dlg->parent, dlg);
 
     if (cls) {
         CREATESTRUCT cs{param,  inst,   dlg->menu,  parent,       tpl->cy,       tpl->cx,
@@ -136,7 +136,7 @@ HWND CreateFromTemplate(HINSTANCE inst, const DialogTemplate* tpl, HWND parent, 
         } else {
             c->wndProc = ControlProc;
         }
-        dlg->children.push_back(c);
+        AddChild(dlg, c);
     }
 
     if (Screen* screen = GetScreen()) {
@@ -219,6 +219,10 @@ int DialogBoxParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPA
         SendMessage(owner, WM_ACTIVATE, WA_ACTIVE, 0);
     }
     return result;
+}
+
+BOOL IsDialogMessage(HWND dlg, MSG* msg) {
+    return msg && winsys::DialogKeyMessage(dlg, *msg) ? TRUE : FALSE;
 }
 
 BOOL EndDialog(HWND dlg, int result) {

@@ -6,7 +6,7 @@
 // key itself (WM_GETDLGCODE) gets it, and so does every other key.
 #include "platform/window_system.h"
 
-#include <cctype>
+#include <vector>
 
 namespace {
 
@@ -65,38 +65,70 @@ HWND CheckedOfGroup(HWND c) {
     return c;
 }
 
-int MnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (text[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            return std::toupper(static_cast<unsigned char>(text[i + 1]));
-        }
+// The control a mnemonic leads to: a button that has it, or the control
+// after a text or group box that has it (a text drawn without prefixes has
+// none). Null where it leads nowhere.
+HWND MnemonicTarget(HWND dlg, std::size_t i, int vk) {
+    HWND c = dlg->children[i];
+    if (!winsys::Live(c) || !c->visible || winsys::MnemonicOf(c->text) != vk)
+        return nullptr;
+    if (c->kind == ControlKind::Static && (c->style & SS_NOPREFIX))
+        return nullptr;
+    if (c->kind == ControlKind::GroupBox || c->kind == ControlKind::Static) {
+        HWND next = Next(dlg, i, dlg->children.size(), i, false, Focusable);
+        return next ? CheckedOfGroup(next) : nullptr;
     }
-    return 0;
+    return Usable(c) ? c : nullptr;
 }
 
-// The control whose text underlines the letter is clicked; a group box or
-// text hands the focus to the next control.
-void Mnemonic(HWND dlg, int vk) {
-    auto& kids = dlg->children;
+// A mnemonic key. Where it leads to one control only, a button with it is
+// clicked and a text or group box hands the focus to the control after it;
+// where it leads to several, each press moves the focus to the next of them
+// after the focus, and nothing is clicked. Returns false when no control has
+// it.
+bool Mnemonic(HWND dlg, int vk) {
+    const auto& kids = dlg->children;
+    struct Target {
+        std::size_t at; // where the control with the mnemonic stands
+        HWND control;
+        bool clicked; // a button, not the control after a text
+    };
+    std::vector<Target> targets;
     for (std::size_t i = 0; i < kids.size(); ++i) {
-        HWND c = kids[i];
-        if (!winsys::Live(c) || !c->visible || MnemonicOf(c->text) != vk)
+        HWND to = MnemonicTarget(dlg, i, vk);
+        if (!to)
             continue;
-        if (c->kind == ControlKind::GroupBox || c->kind == ControlKind::Static) {
-            if (HWND next = Next(dlg, i, kids.size(), i, false, Focusable))
-                winsys::DialogSetFocus(CheckedOfGroup(next));
-            return;
-        }
-        if (c->enabled) {
-            winsys::DialogSetFocus(c);
-            ClickControl(c);
-        }
-        return;
+        bool seen = false;
+        for (const Target& t : targets)
+            seen = seen || t.control == to;
+        if (!seen)
+            targets.push_back({i, to, to == kids[i]});
     }
+    if (targets.empty())
+        return false;
+    if (targets.size() == 1) {
+        winsys::DialogSetFocus(targets[0].control);
+        if (targets[0].clicked)
+            ClickControl(targets[0].control);
+        return true;
+    }
+    HWND focus = GetFocus();
+    const std::size_t from = focus && focus->parent == dlg ? IndexOf(dlg, focus) : kids.size();
+    const Target* next = nullptr;
+    for (const Target& t : targets)
+        if (t.at > from && t.at < kids.size() && t.control != focus) {
+            next = &t;
+            break;
+        }
+    if (!next)
+        for (const Target& t : targets)
+            if (t.control != focus) {
+                next = &t;
+                break;
+            }
+    if (next)
+        winsys::DialogSetFocus(next->control);
+    return true;
 }
 
 void Tab(HWND dlg, HWND focus, bool previous) {
@@ -179,7 +211,8 @@ void RestoreDialogFocus(HWND dlg) {
 }
 
 bool DialogKeyMessage(HWND dlg, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP)
+    const UINT m = msg.message;
+    if (m != WM_KEYDOWN && m != WM_KEYUP && m != WM_SYSKEYDOWN && m != WM_SYSKEYUP)
         return false;
     if (!Live(msg.hwnd) || (msg.hwnd != dlg && msg.hwnd->parent != dlg))
         return false;
@@ -187,6 +220,18 @@ bool DialogKeyMessage(HWND dlg, const MSG& msg) {
     if (focus && focus->parent != dlg)
         focus = nullptr;
     const int vk = static_cast<int>(msg.wParam & 0xFF);
+    const bool letter = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z');
+    if (m == WM_SYSKEYDOWN) {
+        // Alt with a letter is a mnemonic, also where the focus takes
+        // typing; one that no control has gets the default beep, as a
+        // window without that menu gives it. The other Alt keys are no
+        // dialog's.
+        if (letter && !Mnemonic(dlg, vk))
+            MessageBeep(0);
+        return true;
+    }
+    if (m == WM_SYSKEYUP)
+        return true;
     const UINT wants = focus ? DialogCode(focus, static_cast<WPARAM>(vk), &msg) : 0;
     if (msg.message == WM_KEYDOWN && !(wants & DLGC_WANTALLKEYS)) {
         const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -216,9 +261,10 @@ bool DialogKeyMessage(HWND dlg, const MSG& msg) {
             return true;
         }
         default:
-            // Where the focus takes typing, only Alt makes a letter a mnemonic.
-            if (((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) &&
-                (!(wants & DLGC_WANTCHARS) || GetKeyState(VK_MENU) < 0)) {
+            // A letter alone is a mnemonic, except where the focus takes
+            // typing (then only Alt with it is); Ctrl with it is a chord,
+            // which presses nothing.
+            if (letter && !(wants & DLGC_WANTCHARS) && GetKeyState(VK_CONTROL) >= 0) {
                 Mnemonic(dlg, vk);
                 return true;
             }

@@ -39,11 +39,15 @@ int ReadFileBytes(HFILE file, void* buffer, int count) {
     return total;
 }
 
-BOOL FileModificationTime(HFILE file, DWORD* seconds) {
+BOOL GetFileVersion(HFILE file, FileVersion* version) {
     struct stat st;
-    if (file == kNoFile || !seconds || ::fstat(file, &st) != 0)
+    if (file == kNoFile || !version || ::fstat(file, &st) != 0)
         return FALSE;
-    *seconds = static_cast<DWORD>(static_cast<unsigned long long>(st.st_mtime));
+    version->seconds = static_cast<long long>(st.st_mtim.tv_sec);
+    version->nanoseconds = static_cast<long>(st.st_mtim.tv_nsec);
+    version->size = static_cast<long long>(st.st_size);
+    version->device = static_cast<unsigned long long>(st.st_dev);
+    version->inode = static_cast<unsigned long long>(st.st_ino);
     return TRUE;
 }
 

@@ -52,15 +52,26 @@ int ReadFileBytes(HFILE file, void* buffer, int count) {
     return total;
 }
 
-BOOL FileModificationTime(HFILE file, DWORD* seconds) {
-    if (auto d = OpenDirectories().find(file); seconds && d != OpenDirectories().end()) {
-        *seconds = static_cast<DWORD>(static_cast<unsigned long long>(d->second));
+BOOL GetFileVersion(HFILE file, FileVersion* version) {
+    if (file == kNoFile || !version)
+        return FALSE;
+    if (auto d = OpenDirectories().find(file); d != OpenDirectories().end()) {
+        *version = FileVersion{};
+        version->seconds = d->second;
         return TRUE;
     }
-    struct _stat64 st;
-    if (file == kNoFile || !seconds || ::_fstat64(file, &st) != 0)
+    w32::FileStatus st;
+    if (!w32::StatusOfDescriptor(file, st))
         return FALSE;
-    *seconds = static_cast<DWORD>(static_cast<unsigned long long>(st.st_mtime));
+    // The system's time counts 100 ns steps from 1601.
+    constexpr unsigned long long kStepsPerSecond = 10000000ull;
+    constexpr unsigned long long kSecondsBefore1970 = 11644473600ull;
+    version->seconds = static_cast<long long>(st.writeTime / kStepsPerSecond) -
+                       static_cast<long long>(kSecondsBefore1970);
+    version->nanoseconds = static_cast<long>(st.writeTime % kStepsPerSecond * 100u);
+    version->size = static_cast<long long>(st.size);
+    version->device = st.volume;
+    version->inode = st.id;
     return TRUE;
 }
 

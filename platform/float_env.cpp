@@ -67,14 +67,11 @@ void Write(const Registers& saved, const Registers&) {
 
 } // namespace
 
-FloatEnvironmentKept::FloatEnvironmentKept(bool keep) noexcept : keep_(keep), saved_{} {
-    if (keep_)
-        saved_ = Read();
+void FloatEnvironmentKept::Save() noexcept {
+    saved_ = Read();
 }
 
-FloatEnvironmentKept::~FloatEnvironmentKept() {
-    if (!keep_)
-        return;
+void FloatEnvironmentKept::PutBack() noexcept {
     Registers now = Read();
     if (!Same(now, saved_))
         Write(saved_, now);

@@ -15,8 +15,14 @@
 class FloatEnvironmentKept {
   public:
     // keep false: does nothing (for work known to leave the environment alone).
-    explicit FloatEnvironmentKept(bool keep = true) noexcept;
-    ~FloatEnvironmentKept();
+    explicit FloatEnvironmentKept(bool keep = true) noexcept : keep_(keep) {
+        if (keep_)
+            Save();
+    }
+    ~FloatEnvironmentKept() {
+        if (keep_)
+            PutBack();
+    }
     FloatEnvironmentKept(const FloatEnvironmentKept&) = delete;
     FloatEnvironmentKept& operator=(const FloatEnvironmentKept&) = delete;
 
@@ -35,6 +41,9 @@ class FloatEnvironmentKept {
     };
 
   private:
+    void Save() noexcept;
+    void PutBack() noexcept;
+
     bool keep_;
     Registers saved_;
 };

@@ -38,7 +38,7 @@ void MemoryScreen::ChooseFromMenu(HWND window, int id) {
 }
 
 void MemoryScreen::KeyEvent(int vk, int scan, bool release) {
-    HWND target = FrontWindow();
+    HWND target = KeyWindow();
     if (!target)
         return;
     // The key data as Windows builds it: repeat count 1, the scan code, and
@@ -46,7 +46,11 @@ void MemoryScreen::KeyEvent(int vk, int scan, bool release) {
     LPARAM data = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
     if (release)
         data |= (1L << 30) | (1L << 31);
-    PostMessage(target, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk), data);
+    PostKeyInput(target, vk, data, release);
+}
+
+void MemoryScreen::Activate(HWND window) {
+    TakeKeyboard(window);
 }
 
 void MemoryScreen::CloseByButton(HWND window) {

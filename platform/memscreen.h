@@ -47,8 +47,11 @@ class MemoryScreen : public Screen, public ScriptInput {
     void ChooseFromMenu(HWND window, int id) override;
     bool HasKey(int vk, int scan) const override { return true; }
     void KeyEvent(int vk, int scan, bool release) override;
+    void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
+    void SetDecimalSeparator(char separator) override { decimalSeparator_ = separator; }
+    char DecimalSeparator() override { return decimalSeparator_; }
     void AnswerFileDialog(std::optional<std::string> path) override {
         QueueFileAnswer(std::move(path));
     }
@@ -61,4 +64,5 @@ class MemoryScreen : public Screen, public ScriptInput {
     FileDialogAnswers answers_;
     FileDialogAnswers saveAnswers_;
     std::string lastFilter_;
+    char decimalSeparator_ = '.'; // a script's locale writes a decimal point
 };

@@ -28,9 +28,263 @@ MenuItem* Find(std::vector<MenuItem>& items, int id) {
     return nullptr;
 }
 
+// A menu opened from the keyboard, where the screen shows no menus: the
+// window system takes its keys as the screen's popup would.
+struct MenuKeys {
+    HWND window = nullptr; // none: no menu is open
+    int popup = 0;         // the popup of the bar that is highlighted
+    bool open = false;     // its items are shown (else only its title)
+    int item = -1;         // the item highlighted in the open popup
+};
+MenuKeys g_menuKeys;
+
+bool Choosable(const MenuItem& item) {
+    return !(item.flags & MF_SEPARATOR);
+}
+
+bool Usable(const MenuItem& item) {
+    return Choosable(item) && !(item.flags & (MF_GRAYED | MF_DISABLED));
+}
+
+std::vector<MenuItem>* Bar() {
+    HWND w = g_menuKeys.window;
+    return winsys::Live(w) && w->menu ? &w->menu->items : nullptr;
+}
+
+// The items of the highlighted popup.
+std::vector<MenuItem>* PopupItems() {
+    std::vector<MenuItem>* bar = Bar();
+    if (!bar || g_menuKeys.popup < 0 || g_menuKeys.popup >= static_cast<int>(bar->size()))
+        return nullptr;
+    return &(*bar)[static_cast<std::size_t>(g_menuKeys.popup)].items;
+}
+
+// The next item from `from` that passes the test, going round once (-1:
+// none). From -1 the search starts at the first item.
+template <typename Test>
+int NextItem(const std::vector<MenuItem>& items, int from, bool previous, Test test) {
+    const int n = static_cast<int>(items.size());
+    for (int step = 1; step <= n; ++step) {
+        int i = from < 0 ? (previous ? n - step : step - 1)
+                         : ((from + (previous ? -step : step)) % n + n) % n;
+        if (test(items[static_cast<std::size_t>(i)]))
+            return i;
+    }
+    return -1;
+}
+
+// Opens popup index of the bar, its first item highlighted, as the mouse
+// opens it (WM_INITMENU, WM_MENUSELECT).
+void OpenPopup(int index) {
+    HWND w = g_menuKeys.window;
+    g_menuKeys.popup = index;
+    g_menuKeys.open = true;
+    g_menuKeys.item = -1;
+    if (std::vector<MenuItem>* items = PopupItems())
+        g_menuKeys.item = NextItem(*items, -1, false, Usable);
+    OpenMenuPopup(w, index);
+}
+
+// The item is chosen: the menu closes and the item's command comes as a
+// click on it would bring it. A grayed item is not chosen.
+void Choose(const MenuItem& item) {
+    if (!Usable(item))
+        return;
+    HWND w = g_menuKeys.window;
+    int id = item.id;
+    g_menuKeys = MenuKeys{};
+    ChooseMenuItem(w, id);
+}
+
+// The items (of the open popup) or titles (of the bar) whose mnemonic is
+// key: one is chosen, several are highlighted in turn. Returns false when
+// none has it.
+bool MnemonicInMenu(std::vector<MenuItem>& items, int key, bool bar) {
+    int current = bar ? g_menuKeys.popup : g_menuKeys.item;
+    auto hasKey = [key](const MenuItem& it) {
+        return Choosable(it) && winsys::MnemonicOf(it.text) == key;
+    };
+    int first = NextItem(items, -1, false, hasKey);
+    if (first < 0)
+        return false;
+    int next = NextItem(items, current, false, hasKey);
+    bool unique = NextItem(items, first, false, hasKey) == first;
+    if (bar) {
+        if (items[static_cast<std::size_t>(unique ? first : next)].flags & MF_POPUP)
+            OpenPopup(unique ? first : next);
+        else if (unique)
+            Choose(items[static_cast<std::size_t>(first)]);
+        else
+            g_menuKeys.popup = next;
+        return true;
+    }
+    if (unique)
+        Choose(items[static_cast<std::size_t>(first)]);
+    else
+        g_menuKeys.item = next;
+    return true;
+}
+
+// A key pressed while the popup is open: every key is the menu's.
+void PopupKey(int vk) {
+    std::vector<MenuItem>* bar = Bar();
+    std::vector<MenuItem>* items = PopupItems();
+    if (!bar || !items)
+        return;
+    switch (vk) {
+    case VK_ESCAPE:
+        g_menuKeys.open = false; // the title stays highlighted
+        return;
+    case VK_UP:
+    case VK_DOWN: {
+        int next = NextItem(*items, g_menuKeys.item, vk == VK_UP, Usable);
+        if (next >= 0)
+            g_menuKeys.item = next;
+        return;
+    }
+    case VK_LEFT:
+    case VK_RIGHT: {
+        int next = NextItem(*bar, g_menuKeys.popup, vk == VK_LEFT, Choosable);
+        if (next >= 0 && next != g_menuKeys.popup)
+            OpenPopup(next);
+        return;
+    }
+    case VK_RETURN:
+    case VK_SPACE:
+        if (g_menuKeys.item >= 0 && g_menuKeys.item < static_cast<int>(items->size()))
+            Choose((*items)[static_cast<std::size_t>(g_menuKeys.item)]);
+        return;
+    default:
+        if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+            MnemonicInMenu(*items, vk, false);
+        return;
+    }
+}
+
+// A key pressed while only the bar is highlighted: the bar's keys are its,
+// every other key goes on to the window.
+bool BarKey(int vk) {
+    std::vector<MenuItem>* bar = Bar();
+    if (!bar)
+        return false;
+    switch (vk) {
+    case VK_ESCAPE:
+        g_menuKeys = MenuKeys{};
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT: {
+        int next = NextItem(*bar, g_menuKeys.popup, vk == VK_LEFT, Choosable);
+        if (next >= 0)
+            g_menuKeys.popup = next;
+        return true;
+    }
+    case VK_UP:
+    case VK_DOWN:
+    case VK_RETURN:
+        if (g_menuKeys.popup >= 0 && g_menuKeys.popup < static_cast<int>(bar->size())) {
+            MenuItem& title = (*bar)[static_cast<std::size_t>(g_menuKeys.popup)];
+            if (title.flags & MF_POPUP)
+                OpenPopup(g_menuKeys.popup);
+            else
+                Choose(title);
+        }
+        return true;
+    default:
+        if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+            return MnemonicInMenu(*bar, vk, true);
+        return false;
+    }
+}
+
+// The popup of the bar whose mnemonic is key, or -1.
+int PopupOfKey(HMENU menu, int key) {
+    if (!menu)
+        return -1;
+    for (std::size_t i = 0; i < menu->items.size(); ++i)
+        if ((menu->items[i].flags & MF_POPUP) && winsys::MnemonicOf(menu->items[i].text) == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool ScreenShowsMenus() {
+    Screen* screen = GetScreen();
+    return screen && screen->ShowsMenus();
+}
+
 } // namespace
 
 namespace winsys {
+
+int MnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            unsigned char c = static_cast<unsigned char>(text[i + 1]);
+            return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        }
+    }
+    return 0;
+}
+
+void KeyMenu(HWND hwnd, int key) {
+    if (!Live(hwnd))
+        return;
+    if (key == 0) {
+        // Alt alone: the screen that shows menus has its own way with it.
+        if (ScreenShowsMenus() || !hwnd->menu || hwnd->menu->items.empty() || !hwnd->enabled)
+            return;
+        if (g_menuKeys.window == hwnd)
+            g_menuKeys = MenuKeys{};
+        else
+            g_menuKeys = MenuKeys{hwnd, 0, false, -1};
+        return;
+    }
+    int index = hwnd->enabled ? PopupOfKey(hwnd->menu, key) : -1;
+    if (index < 0) {
+        MessageBeep(0);
+        return;
+    }
+    // The window of the menu takes the keyboard (from a window beside it
+    // that handed it the key).
+    TakeKeyboard(hwnd);
+    if (ScreenShowsMenus()) {
+        winsys::ScreenTurn turn;
+        GetScreen()->OpenMenuFromKeyboard(hwnd, index);
+        return;
+    }
+    g_menuKeys = MenuKeys{hwnd, index, false, -1};
+    OpenPopup(index);
+}
+
+bool MenuKeyMessage(const MSG& msg) {
+    HWND w = g_menuKeys.window;
+    if (!w)
+        return false;
+    if (!Live(w) || !w->enabled || !w->visible) {
+        g_menuKeys = MenuKeys{};
+        return false;
+    }
+    const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    const int vk = static_cast<int>(msg.wParam & 0xFF);
+    if (!g_menuKeys.open) {
+        // Alt goes on (its release may leave the bar again), and so do the
+        // releases.
+        if (!down || vk == VK_MENU)
+            return false;
+        return BarKey(vk);
+    }
+    if (down)
+        PopupKey(vk);
+    return true;
+}
+
+void EndMenuKeys(HWND hwnd) {
+    if (!hwnd || g_menuKeys.window == hwnd)
+        g_menuKeys = MenuKeys{};
+}
 
 HMENU BuildMenu(HINSTANCE inst, int menuId) {
     const MenuTemplate* tpl = FindMenuTemplate(inst, menuId);
@@ -125,6 +379,7 @@ void OpenMenuPopup(HWND hwnd, int index) {
 }
 
 void ChooseMenuItem(HWND hwnd, int id) {
+    winsys::EndMenuKeys(nullptr); // a menu open from the keyboard closes
     if (!winsys::Live(hwnd) || !hwnd->enabled)
         return;
     HMENU menu = hwnd->menu;

@@ -33,31 +33,34 @@
 //
 // Writes are held in memory until the flush call,
 // WritePrivateProfileString(nullptr, nullptr, nullptr, file), which replaces
-// the file in one step: the new text is written to a file that has no name
-// yet (O_TMPFILE), synced to the disk, linked under the one spare name
-// ".NAME.new" beside the file and renamed over it, so a save that is cut off
-// (a crash, a full disk, a killed process) leaves the old file whole and
-// nothing beside it but, after a kill in the instant between the link and
-// the rename, that spare, which the next flush removes first. Where the file
-// system has no O_TMPFILE the text goes to the spare name directly. Between
-// writes and the flush, reads see the pending values.
+// the file in one step, as every whole-file save does (platform/filewrite.h):
+// the new text is written to a file that has no name yet, synced, given a
+// spare name of that save's own beside the file and renamed over it, so a
+// save that is cut off (a crash, a full disk, a killed process) leaves the
+// old file whole, and two calculators closing at once each put a whole file
+// in place. Between writes and the flush, reads see the pending values.
 //
 // The whole file is read, with a leading UTF-8 byte-order mark skipped
 // (and written back). A missing file, or anything that is not a regular
-// file in its place, reads as an empty file. A file that exists but cannot
-// be read whole (no permission, a read error, more than kProfileMaxBytes
-// bytes or kProfileMaxLines lines) also reads as empty. No call crashes or
-// writes beyond the caller's buffer, whatever the file holds.
+// file in its place, reads as an empty file; so does a symbolic link that
+// belongs to another user, which is not followed. A file that exists but
+// cannot be read whole (no permission, a read error, no memory for it, more
+// than kProfileMaxBytes bytes or kProfileMaxLines lines) also reads as
+// empty. No call crashes, throws or writes beyond the caller's buffer,
+// whatever the file holds.
 //
-// The flush replaces only a regular file, or writes one where none is yet.
-// A symbolic link to a regular file stays a link: the file it leads to is
-// replaced in its own directory. Left as they are, with the flush returning
-// FALSE (ProfileFlushRefusal tells why): a file that could not be read whole
-// (replacing it would lose what it holds); a file the user may not write,
-// or one that has no write permission for anyone (root, whom permissions do
-// not stop, leaves such a file alone too); a directory, pipe, socket or
-// device in its place, a link to one, or a link that leads nowhere a file
-// can be made.
+// The flush replaces only a regular file, or writes one where none is yet,
+// keeping the old file's owner, group and mode. A symbolic link of the user
+// to a regular file stays a link: the file it leads to is replaced in its
+// own directory. Left as they are, with the flush returning FALSE
+// (ProfileFlushRefusal and ProfileFlushProblem tell why): a file that could
+// not be read whole (replacing it would lose what it holds); a text that
+// would grow beyond what is read (every file a flush writes is one that is
+// read again); a file the user may not write, or one that has no write
+// permission for anyone (root, whom permissions do not stop, leaves such a
+// file alone too); a directory, pipe, socket or device in its place, a link
+// to one, a link of another user, or a link that leads nowhere a file can
+// be made.
 #pragma once
 
 #include "platform/win.h"
@@ -66,15 +69,22 @@
 #include <string>
 
 // The largest file that is read (held in memory whole); a larger one is not
-// read at all.
-inline constexpr std::size_t kProfileMaxBytes = std::size_t(128) << 20;
-inline constexpr std::size_t kProfileMaxLines = std::size_t(1) << 20;
+// read at all: 128 MiB and 1,048,576 lines, and room above them for what a
+// save adds (the state file's keys: 67 keys in 7 sections take fewer than
+// 100 lines and 6 KiB), so that a file within the round numbers can always
+// be saved again, and read again after.
+inline constexpr std::size_t kProfileMaxBytes = (std::size_t(128) << 20) + (std::size_t(64) << 10);
+inline constexpr std::size_t kProfileMaxLines = (std::size_t(1) << 20) + 1024;
 
 // Sets the directory in which bare profile names are resolved.
 void SetProfileDirectory(const std::string& dir);
-// The directory in which bare profile names are resolved.
+// The directory in which bare profile names are resolved: the one set,
+// $XDG_CONFIG_HOME/vexilo (an absolute path), or .config/vexilo in the
+// user's home: $HOME, or the home the password database gives the user
+// when HOME is not set. Empty when there is none.
 std::string ProfileDirectory();
-// The full path of a profile file name.
+// The full path of a profile file name; empty for a bare name when there is
+// no profile directory.
 std::string ProfilePath(const char* fileName);
 
 // Copies the value of key in section, or the default when the file, the
@@ -104,9 +114,20 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 enum class ProfileRefusal {
     None,       // it was replaced, or nothing was pending
     Unreadable, // it exists but could not be read
-    TooLarge,   // it holds more than kProfileMaxBytes bytes or kProfileMaxLines lines
-    ReadOnly,   // the user may not write it, or it has no write permission at all
-    NotAFile,   // no regular file is or may be there
-    Failed,     // writing the new file failed (a full disk, a directory not writable)
+    TooLarge, // it holds, or would hold, more than kProfileMaxBytes bytes or kProfileMaxLines lines
+    ReadOnly, // the user may not write it, or it has no write permission at all
+    NotAFile, // no regular file is or may be there
+    ForeignLink, // a symbolic link of another user stands in its place
+    Failed,      // writing the new file failed (a full disk, a directory not writable)
 };
 ProfileRefusal ProfileFlushRefusal(const char* fileName);
+
+// The same for a person: the file concerned (where the links led) and the
+// reason, as the end of a sentence ("it is read-only", "No space left on
+// device"). Both empty when the last flush wrote the file.
+struct ProfileProblem {
+    ProfileRefusal refusal = ProfileRefusal::None;
+    std::string path;
+    std::string reason;
+};
+ProfileProblem ProfileFlushProblem(const char* fileName);

@@ -19,6 +19,7 @@
 
 #include "platform/win.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,27 @@ class Screen {
     // as long as needed. Returns false when no input will ever come again (the
     // window system then stops waiting; see NoMoreInput).
     virtual bool WaitForInput() = 0;
-    // The program looks for waiting input without waiting (PeekMessage).
+    // The program looks for waiting input without waiting (PeekMessage): a
+    // running program does after every line. LookForInput is asked first,
+    // without the caller's floating-point environment kept, so it does only
+    // work that leaves the environment alone (integer work, and an input
+    // source, which leaves the flags as it found them as it does on the
+    // in-memory screen); it returns whether the screen has more to do now,
+    // which PollInput then does with the environment kept: a screen that
+    // lets its desktop's events through only so often says no in between.
+    virtual bool LookForInput() { return true; }
     virtual void PollInput() {}
+    // The handling of a message looks for input in a loop of its own (a
+    // running program): running true at its first look, false when that
+    // handling returns. Meanwhile the screen may show changed texts at its
+    // own pace (ShowsChangeLater), and it shows them all when the loop ends.
+    virtual void BusyLoop(bool running) {}
+    // Whether the screen shows this change of a window later instead of now
+    // (then WindowChanged is not called for it; the screen keeps the window
+    // and shows the change when its time comes, or drops it when the window
+    // is destroyed first). Asked as LookForInput is, without the
+    // environment kept.
+    virtual bool ShowsChangeLater(HWND hwnd, WindowChange what) { return false; }
 
     // Whether the screen's work leaves the floating-point environment alone:
     // it runs no code but the window system's and that of its own input
@@ -64,11 +84,29 @@ class Screen {
     // The default beep.
     virtual void Beep() {}
 
-    // The clipboard, as text in Windows ANSI. ClipboardText returns false when
-    // the clipboard holds no text.
-    virtual bool ClipboardText(std::string& text) { return false; }
-    virtual bool ClipboardHasText() { return false; }
+    // Whether the screen shows the menus itself, with their own keys: the
+    // keys of an open popup and of the menu bar (Alt pressed and released
+    // alone) are then the screen's. Where it does not (the default), the
+    // window system takes them as the popup would (Escape closes it, the
+    // arrows move, Enter or an item's letter chooses).
+    virtual bool ShowsMenus() const { return false; }
+    // Where the screen shows the menus: popup index of the window's menu
+    // bar opens from the keyboard (Alt with its mnemonic), its first item
+    // chosen, and the screen tells the window system as for a popup opened
+    // with the mouse (OpenMenuPopup).
+    virtual void OpenMenuFromKeyboard(HWND hwnd, int index) {}
+
+    // The desktop's clipboard, as text in Windows ANSI. ClipboardTextStart
+    // reads the text another program offers (ClipboardOfferedFromOutside):
+    // its first count characters at most, reading no more of it than those
+    // need; false when there is none or it could not be had.
+    virtual bool ClipboardTextStart(std::string& text, std::size_t count) { return false; }
+    // Our text goes to the desktop's clipboard.
     virtual void SetClipboardText(const std::string& text) {}
+
+    // The separator the desktop's locale writes before the decimals of a
+    // number: '.' or ','.
+    virtual char DecimalSeparator() { return '.'; }
 
     // A file-open dialog: fills path (with "/" separators) and returns true,
     // or returns false for Cancel. filter is a Windows filter text with "|"
@@ -117,6 +155,19 @@ void ChooseMenuItem(HWND hwnd, int id);
 void OpenMenuPopup(HWND hwnd, int index);
 // The person closes the window from its system menu.
 void CloseFromSystemMenu(HWND hwnd);
+// A key of the keyboard goes down (release false) or up for window target,
+// with the key data of Windows (scan code, repeat and transition bits): it
+// is posted as WM_KEYDOWN or WM_KEYUP, or, while Alt is held and Ctrl is
+// not, as WM_SYSKEYDOWN or WM_SYSKEYUP with the context bit (29) set, as
+// Windows posts them; the Alt key itself too, and its release after a key
+// went down with it is WM_KEYUP. The screens hand every key in through here.
+void PostKeyInput(HWND target, int vk, LPARAM data, bool release);
+// Whether the last input of the key (PostKeyInput) was its press: a press
+// while it is held is its repeat (the previous-state bit, 30, is set).
+bool KeyInputHeld(int vk);
+// The key, handed in as pressed, is no longer down (its release went to
+// another program): its next press is no repeat.
+void ForgetKeyInput(int vk);
 
 // The push button that Enter presses in a dialog: the push button that has
 // the focus, where the dialog manager runs the dialog, else the template's
@@ -128,6 +179,16 @@ HWND DefaultPushButton(HWND dlg);
 // last-created visible top-level window that was not shown with
 // SW_SHOWNOACTIVATE (else the last-created one that was).
 HWND FrontWindow();
+// The person gives the keyboard to top-level window hwnd (a click on it,
+// the window manager's keys): where it is a window shown beside the window
+// in front (SW_SHOWNOACTIVATE), the keys go to it until the keyboard goes to
+// another window (the person's, or SetFocus to a window elsewhere); for any
+// other window they go to the window in front again.
+void TakeKeyboard(HWND hwnd);
+// The window the keys go to: the modal dialog in front, else the window
+// beside the window in front that has the keyboard, else the window in
+// front. The screens post the keys they hand in to it.
+HWND KeyWindow();
 // All top-level windows and dialogs that exist, oldest first.
 std::vector<HWND> TopLevelWindows();
 

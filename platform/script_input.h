@@ -36,11 +36,18 @@ class ScriptInput {
     virtual bool HasKey(int vk, int scan) const = 0;
     // One half of a key stroke, for the window in front.
     virtual void KeyEvent(int vk, int scan, bool release) = 0;
+    // The person activates the top-level window (a click on its title): its
+    // keys go to it where it is a window beside the window in front.
+    virtual void Activate(HWND window) = 0;
     // The window's close button (its system menu's Close).
     virtual void CloseByButton(HWND window) = 0;
     // Another program puts UTF-8 text on the clipboard, or (nullptr) data that
     // is not text. Returns false when the change did not reach this program.
     virtual bool PutOnClipboard(const std::string* utf8Text) = 0;
+    // The desktop's locale writes this decimal separator ('.' or ','), for
+    // the numbers the calculator reads and writes (the keys stay the
+    // Windows keys the script names).
+    virtual void SetDecimalSeparator(char separator) = 0;
     // The answer of the next file-open dialog: a path, or nullopt for Cancel.
     virtual void AnswerFileDialog(std::optional<std::string> path) = 0;
     // The answer of the next file-save dialog: a path, or nullopt for Cancel.

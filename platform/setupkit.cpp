@@ -100,7 +100,7 @@ BOOL HelpProc(HWND dlg, UINT msg, WPARAM, LPARAM lParam) {
 }
 
 bool IsKeyMessage(UINT m) {
-    return m == WM_KEYDOWN || m == WM_KEYUP;
+    return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP;
 }
 
 // The keys act on the dialog in front as the dialog manager of a modal

@@ -11,6 +11,7 @@
 namespace {
 
 volatile std::sig_atomic_t g_requested = 0;
+bool g_ending = false; // a request was served, or the input ended
 int g_pipe[2] = {-1, -1};
 bool g_installed = false;
 
@@ -41,6 +42,10 @@ void InstallQuitSignals() {
     sa.sa_flags = 0; // no SA_RESTART: a blocked read ends with the signal
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
+    // A file-size limit (ulimit -f) makes a write fail, as a full disk
+    // does, instead of ending the program: a save then says so and the
+    // state file stays whole.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int QuitRequestFd() {
@@ -63,6 +68,7 @@ bool ServeQuitRequest() {
     if (!g_requested)
         return false;
     g_requested = 0;
+    g_ending = true;
     if (g_pipe[0] >= 0) {
         char buf[64];
         while (::read(g_pipe[0], buf, sizeof buf) > 0) {
@@ -72,4 +78,16 @@ bool ServeQuitRequest() {
         if (w->owner == nullptr)
             PostMessage(w, WM_CLOSE, 0, 0);
     return true;
+}
+
+void NoteEndOfInput() {
+    g_ending = true;
+}
+
+bool QuitRequested() {
+    return g_requested || g_ending;
+}
+
+void ForgetQuitRequests() {
+    g_ending = false;
 }

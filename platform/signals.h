@@ -18,6 +18,7 @@
 // Installs the handlers of SIGTERM, SIGINT and SIGHUP (once; later calls do
 // nothing). The handlers do not restart interrupted system calls, so a wait
 // for input (a read of a script from standard input) ends with the signal.
+// SIGXFSZ is ignored: a write beyond the file-size limit fails (EFBIG).
 void InstallQuitSignals();
 
 // The read end of the request pipe: readable while a request is pending.
@@ -31,3 +32,16 @@ void RequestQuit();
 // For the window system: if a request is pending, takes it (the pipe is
 // emptied) and posts WM_CLOSE to the main windows. Returns whether it did.
 bool ServeQuitRequest();
+
+// For the window system: no input will ever come (the script of a driver
+// ended), so the windows are closed as at the end of a session.
+void NoteEndOfInput();
+
+// Whether the program is being ended from outside: a request is pending or
+// was served, or the input ended. Its windows then close without asking the
+// person anything (nobody may be there to answer).
+bool QuitRequested();
+
+// Forgets requests served and the end of input, for a new run of the
+// calculator in the same process (the tests, the fuzz targets).
+void ForgetQuitRequests();

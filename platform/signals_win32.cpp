@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<bool> g_requested{false};
 std::atomic<bool> g_installed{false};
+bool g_ending = false;    // a request was served, or the input ended
 void* g_served = nullptr; // set once a request was served
 
 void OnConsole(bool last) {
@@ -60,8 +61,21 @@ bool ServeQuitRequest() {
     if (!g_requested.exchange(false))
         return false;
     w32::ResetEvent(QuitRequestEvent());
+    g_ending = true;
     for (HWND w : TopLevelWindows())
         if (w->owner == nullptr)
             PostMessage(w, WM_CLOSE, 0, 0);
     return true;
+}
+
+void NoteEndOfInput() {
+    g_ending = true;
+}
+
+bool QuitRequested() {
+    return g_requested || g_ending;
+}
+
+void ForgetQuitRequests() {
+    g_ending = false;
 }

@@ -127,6 +127,10 @@ constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+// A key pressed or released while Alt is held (and Ctrl is not), the Alt
+// key itself included: the keys of the menus and mnemonics, not typing.
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -148,6 +152,7 @@ constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_KEYMENU = 0xF100; // lParam: the mnemonic key (Alt with a letter)
 constexpr WPARAM SC_RESTORE = 0xF120;
 
 // WM_COMMAND, as in Windows 3.1: wParam is the control or menu identifier,
@@ -329,6 +334,9 @@ constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F5 = 0x74;
+constexpr int VK_F6 = 0x75;
+constexpr int VK_F7 = 0x76;
 constexpr int VK_NUMLOCK = 0x90;
 constexpr int VK_SCROLL = 0x91;
 constexpr int VK_OEM_1 = 0xBA;      // ;:
@@ -398,6 +406,11 @@ LRESULT DispatchMessage(const MSG* msg);
 
 // The default window procedure: WM_CLOSE destroys the window; WM_SYSCOMMAND
 // SC_CLOSE sends WM_CLOSE; WM_GETTEXT and WM_SETTEXT read and write the text.
+// WM_SYSKEYDOWN of a letter or digit (Alt with it) is WM_SYSCOMMAND
+// SC_KEYMENU with the key: the popup of the window's menu bar whose
+// mnemonic it is opens, with its first item chosen, and takes the keys
+// until it closes; a key that is no menu's mnemonic sounds the default
+// beep.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Gives the keyboard focus to hwnd, sending WM_KILLFOCUS and WM_SETFOCUS.
@@ -472,6 +485,13 @@ inline int DialogBox(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc) {
 
 // Ends the modal dialog with a result; it is destroyed when its loop returns.
 BOOL EndDialog(HWND dlg, int result);
+
+// The dialog manager's keyboard for a modeless dialog: a key message for
+// the dialog or one of its controls is taken as a modal dialog takes it
+// (Tab and the arrows move the focus, Enter presses the focused or default
+// push button, Space the focused button, a letter is a mnemonic); returns
+// TRUE when it was a key message of the dialog.
+BOOL IsDialogMessage(HWND dlg, MSG* msg);
 
 // The dialog procedure's default handling (the dialog window's own
 // procedure): Escape is IDCANCEL and Enter the default push button's

@@ -39,6 +39,9 @@ std::unordered_set<HWND>& LiveWindows() {
 }
 
 int g_sendDepth = 0;
+// The depth of SendMessage at which the handling of a message looks for
+// input in a loop of its own (Screen::BusyLoop), or 0.
+int g_busyLoopDepth = 0;
 
 void PurgeDestroyed() {
     if (g_sendDepth != 0 || winsys::ModalDepth() != 0)
@@ -55,7 +58,8 @@ void PurgeDestroyed() {
               all.end());
 }
 
-std::deque<MSG>& Queue() {
+// Asked for on every look for a message: always inlined.
+[[gnu::always_inline]] inline std::deque<MSG>& Queue() {
     static std::deque<MSG> queue;
     return queue;
 }
@@ -63,6 +67,9 @@ std::deque<MSG>& Queue() {
 Screen* g_screen = nullptr;
 bool g_screenLeavesFloat = false;
 HWND g_focus = nullptr;
+// The window shown beside the window in front that the person gave the
+// keyboard to (TakeKeyboard), or nullptr: its keys go to it.
+HWND g_keyWindow = nullptr;
 bool g_quitPosted = false;
 int g_quitCode = 0;
 short g_keyDown[256] = {};
@@ -87,13 +94,22 @@ bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
+bool IsKeyMessage(UINT m) {
+    return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP;
+}
+
 // The key state follows the key messages as the program retrieves them.
 void TrackKeys(const MSG& m) {
-    if (m.message != WM_KEYDOWN && m.message != WM_KEYUP)
+    if (!IsKeyMessage(m.message))
         return;
     int vk = static_cast<int>(m.wParam & 0xFF);
-    g_keyDown[vk] = m.message == WM_KEYDOWN ? 1 : 0;
+    g_keyDown[vk] = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN ? 1 : 0;
 }
+
+// The keys as the screens handed them in (PostKeyInput), which decide
+// whether the next one is a system key: Alt is down, Ctrl is not.
+bool g_inputDown[256] = {};
+bool g_keyWithAlt = false; // a key went down while Alt was held
 
 bool TakeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
     auto& q = Queue();
@@ -130,7 +146,26 @@ bool AcceptsInput(HWND hwnd) {
 }
 
 bool IsInputMessage(UINT m) {
-    return m == WM_KEYDOWN || m == WM_KEYUP || m == winsys::kMsgClick || m == winsys::kMsgSelect;
+    return IsKeyMessage(m) || m == winsys::kMsgClick || m == winsys::kMsgSelect;
+}
+
+// A child that is destroyed leaves its parent's look-up by identifier; a
+// later live child with the same identifier (if any) takes its place. (The
+// list of children keeps the handles of children freed long ago: a handle
+// is looked at only once it is known to be live.)
+void ForgetChild(HWND child) {
+    HWND parent = child->parent;
+    if (!winsys::Live(parent))
+        return;
+    auto it = parent->childById.find(child->id);
+    if (it == parent->childById.end() || it->second != child)
+        return;
+    parent->childById.erase(it);
+    for (HWND c : parent->children)
+        if (c != child && winsys::Live(c) && c->id == child->id) {
+            parent->childById.emplace(c->id, c);
+            break;
+        }
 }
 
 void DestroyTree(HWND hwnd) {
@@ -158,13 +193,18 @@ void DestroyTree(HWND hwnd) {
             SendMessage(child, WM_DESTROY, 0, 0);
             child->destroyed = true;
             LiveWindows().erase(child);
+            ForgetChild(child);
         }
     hwnd->destroyed = true;
     hwnd->visible = false;
     LiveWindows().erase(hwnd);
+    ForgetChild(hwnd);
     if (g_focus && (g_focus == hwnd || g_focus->parent == hwnd))
         g_focus = nullptr;
+    if (g_keyWindow == hwnd)
+        g_keyWindow = nullptr;
     hwnd->endRequested = true; // a modal loop of this dialog ends
+    winsys::EndMenuKeys(hwnd);
 }
 
 } // namespace
@@ -189,12 +229,19 @@ HWND NewWindow() {
     return w;
 }
 
+void AddChild(HWND parent, HWND child) {
+    parent->children.push_back(child);
+    auto [it, added] = parent->childById.emplace(child->id, child);
+    if (!added && !Live(it->second))
+        it->second = child;
+}
+
 bool ScreenLeavesFloatEnvironment() {
     return g_screenLeavesFloat;
 }
 
 void NotifyScreen(HWND hwnd, WindowChange what) {
-    if (g_screen && Live(hwnd)) {
+    if (g_screen && Live(hwnd) && !g_screen->ShowsChangeLater(hwnd, what)) {
         winsys::ScreenTurn turn;
         g_screen->WindowChanged(hwnd, what);
     }
@@ -206,6 +253,7 @@ using winsys::Live;
 
 void SetScreen(Screen* screen) {
     g_screen = screen;
+    g_busyLoopDepth = 0; // the new screen hears of the next loop
     g_screenLeavesFloat = screen && screen->LeavesFloatEnvironment();
 }
 
@@ -256,6 +304,14 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT r = hwnd->wndProc ? hwnd->wndProc(hwnd, msg, wParam, lParam)
                               : DefWindowProc(hwnd, msg, wParam, lParam);
     --g_sendDepth;
+    if (g_sendDepth < g_busyLoopDepth) {
+        // The handling that looked for input in a loop has returned.
+        g_busyLoopDepth = 0;
+        if (g_screen) {
+            winsys::ScreenTurn turn;
+            g_screen->BusyLoop(false);
+        }
+    }
     return r;
 }
 
@@ -278,6 +334,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         if (!g_screen || !WaitOnScreen()) {
             // No input will ever come: the loop would wait for ever. Close
             // what is open so the program can end normally.
+            NoteEndOfInput();
             HWND front = FrontWindow();
             if (front && front->modal) {
                 EndDialog(front, IDCANCEL);
@@ -296,9 +353,20 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     ServeQuitRequest();
-    if (!TakeMessage(msg, hwnd, filterMin, filterMax, false) && g_screen) {
+    if (g_busyLoopDepth == 0 && g_sendDepth > 0 && g_screen) {
+        g_busyLoopDepth = g_sendDepth;
         winsys::ScreenTurn turn;
-        g_screen->PollInput();
+        g_screen->BusyLoop(true);
+    }
+    // A running program looks after every line, and mostly finds nothing.
+    auto nothing = [] { return Queue().empty() && !g_quitPosted; };
+    if (nothing() || !TakeMessage(msg, hwnd, filterMin, filterMax, false)) {
+        if (g_screen && g_screen->LookForInput()) {
+            winsys::ScreenTurn turn;
+            g_screen->PollInput();
+        }
+        if (nothing())
+            return FALSE;
     }
     return TakeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE
                                                                                       : FALSE;
@@ -311,6 +379,11 @@ BOOL TranslateMessage(const MSG*) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg || !Live(msg->hwnd))
         return 0;
+    // A menu open from the keyboard takes the keys; a click closes it.
+    if (IsKeyMessage(msg->message) && winsys::MenuKeyMessage(*msg))
+        return 0;
+    if (msg->message == winsys::kMsgClick || msg->message == winsys::kMsgSelect)
+        winsys::EndMenuKeys(nullptr);
     if (IsInputMessage(msg->message) && !AcceptsInput(msg->hwnd))
         return 0;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
@@ -326,6 +399,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessage(hwnd, WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0) == SC_KEYMENU)
+            winsys::KeyMenu(hwnd, static_cast<int>(lParam));
+        return 0;
+    case WM_SYSKEYDOWN: {
+        // Alt with a letter or digit: the menu whose mnemonic it is.
+        const int vk = static_cast<int>(wParam & 0xFF);
+        if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, vk);
+        return 0;
+    }
+    case WM_SYSKEYUP:
+        // Alt pressed and released alone: the menu bar.
+        if ((wParam & 0xFF) == VK_MENU)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_SETTEXT:
         hwnd->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
@@ -355,6 +442,13 @@ HWND SetFocus(HWND hwnd) {
     g_focus = hwnd;
     if (Live(hwnd) && Live(hwnd->parent))
         hwnd->parent->focusSave = hwnd;
+    // The keyboard goes with the focus to the window that holds it.
+    if (Live(hwnd)) {
+        HWND top = hwnd;
+        while (top->parent)
+            top = top->parent;
+        g_keyWindow = top->shownInactive ? top : nullptr;
+    }
     if (Live(old))
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (Live(hwnd)) {
@@ -399,6 +493,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     if (hwnd->visible == show)
         return was;
     hwnd->visible = show;
+    if (!show && g_keyWindow == hwnd)
+        g_keyWindow = nullptr;
     bool topLevel = hwnd->parent == nullptr;
     if (topLevel)
         SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
@@ -433,10 +529,8 @@ HWND GetParent(HWND hwnd) {
 HWND GetDlgItem(HWND dlg, int id) {
     if (!Live(dlg))
         return nullptr;
-    for (HWND c : dlg->children)
-        if (Live(c) && c->id == id)
-            return c;
-    return nullptr;
+    auto it = dlg->childById.find(id);
+    return it != dlg->childById.end() ? it->second : nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd) {
@@ -545,12 +639,61 @@ HWND FrontWindow() {
     return front ? front : inactive;
 }
 
+void TakeKeyboard(HWND hwnd) {
+    g_keyWindow = Live(hwnd) && hwnd->parent == nullptr && hwnd->visible && hwnd->shownInactive
+                      ? hwnd
+                      : nullptr;
+}
+
+HWND KeyWindow() {
+    if (HWND m = winsys::InnermostModal())
+        return m;
+    if (Live(g_keyWindow) && g_keyWindow->visible && g_keyWindow->enabled)
+        return g_keyWindow;
+    return FrontWindow();
+}
+
 std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> out;
     for (auto& w : AllWindows())
         if (!w->destroyed && w->parent == nullptr)
             out.push_back(w.get());
     return out;
+}
+
+void PostKeyInput(HWND target, int vk, LPARAM data, bool release) {
+    const int key = vk & 0xFF;
+    const bool alt = g_inputDown[VK_MENU], ctrl = g_inputDown[VK_CONTROL];
+    bool system;
+    if (key == VK_MENU) {
+        if (!release && !alt)
+            g_keyWithAlt = false;
+        // Alt's release is a system key only when nothing went down with it.
+        system = !ctrl && (!release || !g_keyWithAlt);
+    } else {
+        system = alt && !ctrl;
+        if (alt && !release)
+            g_keyWithAlt = true;
+    }
+    if (!release && g_inputDown[key])
+        data |= static_cast<LPARAM>(1L << 30); // a repeat: the key was down
+    g_inputDown[key] = !release;
+    UINT msg = release ? WM_KEYUP : WM_KEYDOWN;
+    if (system) {
+        msg = release ? WM_SYSKEYUP : WM_SYSKEYDOWN;
+        data |= static_cast<LPARAM>(1L << 29);
+    }
+    if (target)
+        PostMessage(target, msg, static_cast<WPARAM>(vk), data);
+}
+
+bool KeyInputHeld(int vk) {
+    return vk >= 0 && vk < 256 && g_inputDown[vk];
+}
+
+void ForgetKeyInput(int vk) {
+    if (vk >= 0 && vk < 256)
+        g_inputDown[vk] = false;
 }
 
 void CloseFromSystemMenu(HWND hwnd) {

@@ -6,6 +6,7 @@
 #include "platform/win.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum class ControlKind {
@@ -51,6 +52,9 @@ struct WindowObject {
     HWND parent = nullptr; // for a child control
     HWND owner = nullptr;  // for a top-level window or dialog
     std::vector<HWND> children;
+    // The first live child with each identifier, as GetDlgItem finds it:
+    // kept by AddChild and by the destruction of a child.
+    std::unordered_map<int, HWND> childById;
     WNDPROC wndProc = nullptr;
     DLGPROC dlgProc = nullptr; // a dialog with a dialog procedure
     HINSTANCE instance = nullptr;

@@ -18,6 +18,9 @@ constexpr UINT kMsgSelect = 0x03F1; // a list box selection; wParam = index
 // Live window records (nullptr and destroyed windows are not live).
 bool Live(HWND hwnd);
 HWND NewWindow();
+// Makes child the last child of parent (which takes it in its look-up by
+// identifier unless an earlier live child has the same identifier).
+void AddChild(HWND parent, HWND child);
 void NotifyScreen(HWND hwnd, WindowChange what);
 
 // Whether the screen in use says that its work leaves the floating-point
@@ -73,6 +76,23 @@ void SetFirstFocus(HWND dlg);
 // The focus comes back to a dialog that takes input again: to the control
 // that had it last, else to the first tab stop.
 void RestoreDialogFocus(HWND dlg);
+
+// The letter or digit a text marks with "&" as its mnemonic, upper case;
+// 0 for none ("&&" is an ampersand).
+int MnemonicOf(const std::string& text);
+
+// Alt with a letter or digit (WM_SYSCOMMAND SC_KEYMENU): the popup of the
+// window's menu bar whose mnemonic key is opens, or the default beep sounds;
+// key 0 (Alt pressed and released alone) highlights the menu bar, or leaves
+// it again. Where the screen does not show menus (Screen::ShowsMenus), the
+// window system keeps the open menu and takes its keys (MenuKeyMessage).
+void KeyMenu(HWND hwnd, int key);
+// A key message while the window system keeps a menu open from the
+// keyboard: true when the menu took it.
+bool MenuKeyMessage(const MSG& msg);
+// The menu open from the keyboard closes without a choice: that of window
+// hwnd (when it is destroyed), or whatever menu is open (nullptr: a click).
+void EndMenuKeys(HWND hwnd);
 
 // The menu of a window built from a menu resource.
 HMENU BuildMenu(HINSTANCE inst, int menuId);

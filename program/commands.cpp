@@ -220,6 +220,16 @@ bool EndsWith(const char* line, int length, const char* tail) {
     return length >= n && std::memcmp(line + length - n, tail, static_cast<std::size_t>(n)) == 0;
 }
 
+// Whether the line begins with the mnemonic's n characters, its first one
+// already known to be the same. (The mnemonics are a few characters long:
+// a loop beats a call of memcmp.)
+bool SameAfterFirst(const char* line, const char* mnemonic, int n) {
+    for (int i = 1; i < n; ++i)
+        if (line[i] != mnemonic[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 const ProgramCommand* MatchProgramLine(const char* line, int length) {
@@ -232,11 +242,11 @@ const ProgramCommand* MatchProgramLine(const char* line, int length) {
         int n = kLengths[i];
         switch (c.match) {
         case M::Whole:
-            if (length == n && std::memcmp(line, c.mnemonic, static_cast<std::size_t>(n)) == 0)
+            if (length == n && SameAfterFirst(line, c.mnemonic, n))
                 return &c;
             break;
         case M::Begins:
-            if (length >= n && std::memcmp(line, c.mnemonic, static_cast<std::size_t>(n)) == 0)
+            if (length >= n && SameAfterFirst(line, c.mnemonic, n))
                 return &c;
             break;
         case M::Number:

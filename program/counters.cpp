@@ -10,25 +10,15 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
-
-// Half a unit in the last place above the largest double: from here on a
-// value rounds to infinity (the tie rounds to the even 2^1024).
-constexpr Real kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 static_assert(kDoubleOverflow > static_cast<Real>(DBL_MAX));
-
-} // namespace
-
-bool CounterOverflows(Real counter) {
-    return std::isfinite(counter) && std::fabs(counter) >= kDoubleOverflow;
-}
 
 bool CounterStep(Real* counter, bool increment) {
     Real value = *counter;
     // Not a number, an infinity, or beyond the double range (where rounding
     // to double overflows): there is no counter to read. The register is
-    // left alone and the next line runs.
-    if (!std::isfinite(value) || CounterOverflows(value))
+    // left alone and the next line runs. (One quiet comparison tells all
+    // three.)
+    if (!std::isless(std::fabs(value), kDoubleOverflow))
         return false;
     double v = static_cast<double>(value);
     double i = std::trunc(v);

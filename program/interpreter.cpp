@@ -1,5 +1,7 @@
-// The program interpreter: the current line, the return stack, the label
-// searches, and the loop that runs the held text one line at a time.
+// The program interpreter: the current line, the return stack, the jumps
+// and calls (whose label lines the index of the held text gives, as a
+// search from the top would find them), and the loop that runs the held
+// text one line at a time.
 //
 // Positions are places in the held text, kept in the record Interpreter
 // beside the state record. Every (re)read sets the restart mark, so no
@@ -15,34 +17,9 @@
 
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The label of a label, xeq or gto line: its last character.
 char LastCharacter(const ProgramLine& line) {
     return ProgramText()[line.end - 1];
-}
-
-// The first label line for label from the top of the text. A call's search
-// (stopAtReturn) gives up at the first "rtn" line: only labels before it can
-// be called. Labels are compared without regard to case.
-bool FindLabel(char label, bool stopAtReturn, ProgramLine* found) {
-    const char* text = ProgramText();
-    int length = ProgramLength();
-    char want = Upper(label);
-    for (int pos = 0; pos < length;) {
-        ProgramLine line = LineAt(pos);
-        if (stopAtReturn && TextBeginsWith(pos, "rtn"))
-            return false;
-        if (line.Length() >= 3 && text[pos] == 'l' && text[pos + 1] == 'b' &&
-            text[pos + 2] == 'l' && Upper(LastCharacter(line)) == want) {
-            *found = line;
-            return true;
-        }
-        pos = line.next;
-    }
-    return false;
 }
 
 void EndProgram(HWND hwnd) {
@@ -102,8 +79,27 @@ void RunProgram(HWND hwnd) {
         Status()[S_RESTART] = 0;
     }
 
+    // The text and its index stay as they are until the generation changes,
+    // which ends the loop.
     const char* text = ProgramText();
     const int length = ProgramLength();
+    const ProgramLine* const lines = Program.Index.Lines.data();
+    const std::uint16_t* const lineOf = Program.Index.LineOf.data();
+    // LineAt and the test for "rtn", on the text held now.
+    auto lineAt = [&](int pos) {
+        if (pos >= length)
+            return ProgramLine{length, length, length};
+        const ProgramLine& l = lines[lineOf[pos]];
+        return pos == l.start ? l : ProgramLine{pos, pos > l.end ? pos : l.end, l.next};
+    };
+    auto returnsAt = [&](int pos) {
+        return pos + 3 <= length && text[pos] == 'r' && text[pos + 1] == 't' &&
+               text[pos + 2] == 'n';
+    };
+    // Every line but the first was looked at for "rtn" at the end of the
+    // pass before (where the same line ends the run), and nothing that the
+    // dispatch of the messages does moves the current line.
+    bool first = true;
     for (;;) {
         if (ErrorPending()) {
             EndProgram(hwnd);
@@ -113,16 +109,17 @@ void RunProgram(HWND hwnd) {
             SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
             return;
         }
-        ProgramLine line = LineAt(Interpreter.Current);
-        if (TextBeginsWith(line.start, "rtn")) {
+        ProgramLine line = lineAt(Interpreter.Current < 0 ? 0 : Interpreter.Current);
+        if (first && returnsAt(line.start)) {
             EndProgram(hwnd);
             return;
         }
+        first = false;
 
         if (Word label = Status()[S_LABEL]; label != 0) {
             Status()[S_LABEL] = 0;
             if (label != '.') {
-                if (!FindLabel(static_cast<char>(label), false, &line)) {
+                if (!FindLabelLine(static_cast<char>(label), false, &line)) {
                     EndRun(hwnd, "no label");
                     return;
                 }
@@ -131,7 +128,7 @@ void RunProgram(HWND hwnd) {
                        MatchProgramLine(text + line.start, line.Length())) {
             switch (command->action) {
             case LineAction::Goto:
-                if (!FindLabel(LastCharacter(line), false, &line)) {
+                if (!FindLabelLine(LastCharacter(line), false, &line)) {
                     EndRun(hwnd, "no label");
                     return;
                 }
@@ -145,7 +142,7 @@ void RunProgram(HWND hwnd) {
                 // A label that is not found before the first "rtn" line:
                 // no message, on with the line after the xeq, and the
                 // return position stays pushed.
-                FindLabel(LastCharacter(line), true, &line);
+                FindLabelLine(LastCharacter(line), true, &line);
                 break;
             default: {
                 LineOutcome outcome =
@@ -157,7 +154,7 @@ void RunProgram(HWND hwnd) {
                 if (outcome == LineOutcome::Ended)
                     return;
                 if (outcome == LineOutcome::SkipNext)
-                    line = LineAt(line.next);
+                    line = lineAt(line.next);
                 break;
             }
             }
@@ -166,7 +163,7 @@ void RunProgram(HWND hwnd) {
         // On to the line after the one the command left current at; a "rtn"
         // reached this way returns from the active subroutine.
         Interpreter.Current = line.next;
-        if (Interpreter.Depth > 0 && TextBeginsWith(Interpreter.Current, "rtn"))
+        if (Interpreter.Depth > 0 && returnsAt(Interpreter.Current))
             Interpreter.Current = Interpreter.Returns[--Interpreter.Depth];
 
         if (!DispatchWaitingMessages(hwnd, generation)) {
@@ -179,7 +176,7 @@ void RunProgram(HWND hwnd) {
         // is not looked at for "rtn" a second time above: beginning with
         // "rtn", it ends the run here.
         if (Interpreter.Current >= length || Interpreter.Current > kProgramBytes ||
-            TextBeginsWith(Interpreter.Current, "rtn")) {
+            returnsAt(Interpreter.Current)) {
             EndProgram(hwnd);
             return;
         }

@@ -16,6 +16,7 @@
 
 #include "calc/state.h"
 
+#include <cmath>
 #include <string>
 
 // The program files' filter of the file dialogs (string IDS_FILTER), as the
@@ -49,29 +50,57 @@ constexpr int kProgramBytes = 8192;
 constexpr int kNumberLineMax = kDisplaySize - 1;
 
 // The held text: kProgramBytes bytes and a zero byte, or nullptr.
-const char* ProgramText();
+inline const char* ProgramText() {
+    return Program.Text.get();
+}
 // Where the text ends: its first zero byte (at most kProgramBytes).
-int ProgramLength();
+inline int ProgramLength() {
+    return Program.Text ? Program.Length : 0;
+}
 // Changes whenever a text is read or released, so that positions into an
 // older text are never used with a newer one.
-unsigned ProgramGeneration();
+inline unsigned ProgramGeneration() {
+    return Program.Generation;
+}
 // The program file path as chosen (empty until a file was chosen).
 const char* ProgramPath();
 
-// One line of the held text: [start, end) is its content without the line
-// end (the line feed, and a carriage return right before it); next is where
-// the following line starts. A last line without a line feed ends at the end
-// of the text, and next is then the end of the text.
-struct ProgramLine {
-    int start;
-    int end;
-    int next;
-    int Length() const { return end - start; }
-};
-// The line that starts at pos (clamped into the text).
-ProgramLine LineAt(int pos);
+// The line that starts at pos (clamped into the text; ProgramLine is in
+// calc/state.h). A position inside a line gives the rest of that line.
+inline ProgramLine LineAt(int pos) {
+    const int length = ProgramLength();
+    if (pos < 0)
+        pos = 0;
+    if (pos >= length)
+        return ProgramLine{length, length, length};
+    const ProgramLine& line = Program.Index.Lines[Program.Index.LineOf[pos]];
+    if (pos == line.start)
+        return line;
+    return ProgramLine{pos, pos > line.end ? pos : line.end, line.next};
+}
 // Whether the text at pos begins with the characters of word.
-bool TextBeginsWith(int pos, const char* word);
+inline bool TextBeginsWith(int pos, const char* word) {
+    const char* text = ProgramText();
+    const int length = ProgramLength();
+    if (!text || pos < 0)
+        return false;
+    for (int i = 0; word[i]; ++i)
+        if (pos + i >= length || text[pos + i] != word[i])
+            return false;
+    return true;
+}
+// The first label line for label from the top of the text, as the index
+// has it: for a call (call true) only one before the first "rtn" line.
+// Labels are compared without regard to case.
+inline bool FindLabelLine(char label, bool call, ProgramLine* found) {
+    const ProgramLineIndex& index = Program.Index;
+    const char upper = label >= 'a' && label <= 'z' ? static_cast<char>(label - 'a' + 'A') : label;
+    const int k = (call ? index.CallLabel : index.JumpLabel)[static_cast<unsigned char>(upper)];
+    if (!Program.Text || k < 0)
+        return false;
+    *found = index.Lines[static_cast<std::size_t>(k)];
+    return true;
+}
 
 // What a line of the command table does.
 enum class LineAction : unsigned char {
@@ -174,10 +203,15 @@ int ComplexEndingCode(const char* line, int length);
 // What is no counter (not a number, an infinity, a value for which
 // CounterOverflows holds) is left alone and skips nothing.
 bool CounterStep(Real* counter, bool increment);
+// Half a unit in the last place above the largest double: from here on a
+// value rounds to infinity when it is rounded to double precision (the tie
+// rounds to the even 2^1024).
+constexpr Real kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 // Whether rounding the register to double precision, the first step of
-// reading a counter, overflows: a finite value from half a unit above the
-// largest double on.
-bool CounterOverflows(Real counter);
+// reading a counter, overflows: a finite value from kDoubleOverflow on.
+inline bool CounterOverflows(Real counter) {
+    return std::isfinite(counter) && std::fabs(counter) >= kDoubleOverflow;
+}
 
 // The text of the flags indicator: a digit in the column of each set flag.
 void FlagsIndicatorText(const Word* flags, char text[5]);

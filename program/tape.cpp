@@ -903,20 +903,62 @@ void Record(int code) {
 // The step watchers
 // ---------------------------------------------------------------------------
 
+// A step that completes the prefix of the last one is part of it: its lines
+// follow the prefix's, and what it is to a number typed next (an ENTER that
+// the number replaces, a sign change of that x) it is as a whole, with the
+// prefix's lines before its alternative ones.
+void JoinGroup(Group& last, Group g) {
+    const bool prefixActs = HasProgramLines(last.lines);
+    if (g.omittable || g.signOnly) {
+        std::vector<std::string> alt = last.lines;
+        alt.insert(alt.end(), g.alt.begin(), g.alt.end());
+        last.alt = std::move(alt);
+    }
+    last.lines.insert(last.lines.end(), g.lines.begin(), g.lines.end());
+    last.omittable = g.omittable;
+    last.signOnly = g.signOnly && !prefixActs;
+    if (g.replaces >= 0)
+        last.replaces = g.replaces;
+    last.after = g.after;
+}
+
 } // namespace
 
 void TapeStepWatcher(HWND, StepKind kind) {
     Tape& t = g_tape;
     switch (kind) {
-    case StepKind::Changed: {
+    case StepKind::Changed:
+    case StepKind::Joined: {
         Group g = t.open ? t.current : Group{};
         g.after = t.now;
-        t.groups.push_back(std::move(g));
+        if (kind == StepKind::Joined && !t.groups.empty())
+            JoinGroup(t.groups.back(), std::move(g));
+        else
+            t.groups.push_back(std::move(g));
         t.open = false;
         t.current = Group{};
         t.redo.clear();
         while (t.groups.size() > kUndoableSteps)
             KeepOldestStep();
+        NewGeneration();
+        return;
+    }
+    case StepKind::Dropped: {
+        // The step and the prefix it joined left the record as it was:
+        // neither is a step, and their lines wait for the next one, as the
+        // lines of a step that changed nothing do (sto / b with b and x as
+        // they were is still a line of the program).
+        Group g = t.open ? t.current : Group{};
+        g.after = t.now;
+        if (!t.groups.empty()) {
+            Group last = std::move(t.groups.back());
+            t.groups.pop_back();
+            JoinGroup(last, std::move(g));
+            g = std::move(last);
+        }
+        t.current = std::move(g);
+        t.open = true;
+        t.redo.clear();
         NewGeneration();
         return;
     }
@@ -1113,9 +1155,9 @@ void ClearTape() {
     NewGeneration();
 }
 
-bool SaveTape(const char* path) {
+SaveResult SaveTape(const char* path) {
     std::string text = TapeText();
-    return WriteWholeFile(path, text.data(), text.size()) != FALSE;
+    return SaveWholeFile(path, text.data(), text.size());
 }
 
 void StartTape(HWND) {

@@ -6,6 +6,7 @@
 
 #include "calc/state.h"
 #include "calc/steps.h"
+#include "platform/filewrite.h"
 
 #include <string>
 
@@ -19,9 +20,10 @@ int TapeLineCount();
 unsigned TapeGeneration();
 // Empties the tape.
 void ClearTape();
-// Writes the tape as a program file; false when it could not be written
-// whole (the file then stays as it was).
-bool SaveTape(const char* path);
+// Writes the tape as a program file, as every whole file is saved
+// (platform/filewrite.h); false, with the reason, when it could not be
+// written whole or was not to be replaced (the file then stays as it was).
+SaveResult SaveTape(const char* path);
 
 // ---------------------------------------------------------------------------
 // The recorder: where the calculator tells the tape what happens

@@ -1,5 +1,6 @@
 // The program text: choosing the file, reading it, reading it again when it
-// changed on disk, and the lines of the held text.
+// changed on disk, and the index of the held text's lines and label lines,
+// made whenever a text is read.
 #include "program/program.h"
 
 #include "calc/vexilo.h"
@@ -7,6 +8,7 @@
 #include "platform/commdlg.h"
 #include "platform/fileio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -60,12 +62,75 @@ bool ChooseProgramFile(HWND hwnd) {
     return true;
 }
 
-// Takes a fresh block and reads the file's first bytes into it. A read that
-// fails leaves an empty text (only the zero byte) and beeps; when no memory
-// can be had no text is held, as if none had ever been read.
+char UpperLabel(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The line that starts at pos, found in the text itself.
+ProgramLine ScanLine(const char* text, int length, int pos) {
+    const void* lf = std::memchr(text + pos, '\n', static_cast<std::size_t>(length - pos));
+    if (!lf)
+        return ProgramLine{pos, length, length};
+    int at = static_cast<int>(static_cast<const char*>(lf) - text);
+    int end = at > pos && text[at - 1] == '\r' ? at - 1 : at;
+    return ProgramLine{pos, end, at + 1};
+}
+
+// The lines of the text, and for each label the first line from the top
+// that begins with "lbl" and ends in it; for a call, the search stops at
+// the first line that begins with "rtn".
+void IndexLines(const char* text, int length) {
+    ProgramLineIndex& index = Program.Index;
+    index.Lines.clear();
+    index.LineOf.assign(static_cast<std::size_t>(length), 0);
+    index.JumpLabel.fill(-1);
+    index.CallLabel.fill(-1);
+    bool beforeReturn = true;
+    for (int pos = 0; pos < length;) {
+        ProgramLine line = ScanLine(text, length, pos);
+        const auto k = static_cast<std::int16_t>(index.Lines.size());
+        index.Lines.push_back(line);
+        std::fill(index.LineOf.begin() + pos, index.LineOf.begin() + line.next,
+                  static_cast<std::uint16_t>(k));
+        if (TextBeginsWith(pos, "rtn"))
+            beforeReturn = false;
+        if (line.Length() >= 3 && TextBeginsWith(pos, "lbl")) {
+            auto c = static_cast<unsigned char>(UpperLabel(text[line.end - 1]));
+            if (index.JumpLabel[c] < 0) {
+                index.JumpLabel[c] = k;
+                if (beforeReturn)
+                    index.CallLabel[c] = k;
+            }
+        }
+        pos = line.next;
+    }
+}
+
+// The text read up to the limit ends with its last whole line: a line that
+// goes on past the limit would run as its fragment ("25" as "2"). A line
+// whose line feed is the first byte past the limit is whole (its carriage
+// return, if the text ends with one, belongs to the line end). Returns the
+// length of the whole lines among the n bytes of text.
+int WholeLines(HFILE file, const char* text, int n) {
+    char next = 0;
+    if (ReadFileBytes(file, &next, 1) != 1)
+        return n; // nothing after the limit (or it cannot be told)
+    if (next == '\n')
+        return n > 0 && text[n - 1] == '\r' ? n - 1 : n;
+    int end = n;
+    while (end > 0 && text[end - 1] != '\n')
+        --end;
+    return end;
+}
+
+// Takes a fresh block and reads the file's first bytes into it, and indexes
+// its lines. A read that fails leaves an empty text (only the zero byte) and
+// beeps; when no memory can be had no text is held, as if none had ever been
+// read.
 void ReadText(HFILE file) {
     Program.Text.reset();
     Program.Length = 0;
+    Program.Index = ProgramLineIndex{};
     ++Program.Generation;
     std::unique_ptr<char[]> block(new (std::nothrow) char[kProgramBytes + 1]);
     if (!block) {
@@ -77,9 +142,19 @@ void ReadText(HFILE file) {
         MessageBeep(0);
         n = 0;
     }
+    if (n == kProgramBytes)
+        n = WholeLines(file, block.get(), n);
     block[n] = '\0';
     Program.Length = static_cast<int>(std::strlen(block.get()));
     Program.Text = std::move(block);
+    try {
+        IndexLines(Program.Text.get(), Program.Length);
+    } catch (const std::bad_alloc&) {
+        Program.Text.reset();
+        Program.Length = 0;
+        Program.Index = ProgramLineIndex{};
+        MessageBeep(0);
+    }
 }
 
 // The file name for the program-name field: the part after the last "/"
@@ -111,18 +186,10 @@ void ReleaseProgram() {
         return;
     Program.Text.reset();
     Program.Length = 0;
+    Program.Index = ProgramLineIndex{};
     ++Program.Generation;
 }
 
-const char* ProgramText() {
-    return Program.Text.get();
-}
-int ProgramLength() {
-    return Program.Text ? Program.Length : 0;
-}
-unsigned ProgramGeneration() {
-    return Program.Generation;
-}
 const char* ProgramPath() {
     return Program.Path;
 }
@@ -136,45 +203,21 @@ void LoadProgram(HWND hwnd) {
         MessageBeep(0);
         return;
     }
-    DWORD time = 0;
-    if (!FileModificationTime(file, &time)) {
+    // A file written again within the same second, or put in place by a
+    // rename, is another version too.
+    FileVersion version;
+    if (!GetFileVersion(file, &version)) {
         CloseFile(file);
         MessageBeep(0);
         return;
     }
-    if (!Program.Text || time != Program.RecordedTime) {
+    if (!Program.Text || !(version == Program.RecordedVersion)) {
         ReadText(file);
         State.Status[S_RESTART] = 1;
-        Program.RecordedTime = time;
+        Program.RecordedVersion = version;
     }
     CloseFile(file);
 
     SetDlgItemText(hwnd, IDC_PROGSTATUS, "idle");
     SetDlgItemText(hwnd, IDC_PROGNAME, ShownName(Program.Path).c_str());
-}
-
-ProgramLine LineAt(int pos) {
-    const char* text = Program.Text.get();
-    int length = ProgramLength();
-    if (pos < 0)
-        pos = 0;
-    if (!text || pos >= length)
-        return ProgramLine{length, length, length};
-    const void* lf = std::memchr(text + pos, '\n', static_cast<std::size_t>(length - pos));
-    if (!lf)
-        return ProgramLine{pos, length, length};
-    int at = static_cast<int>(static_cast<const char*>(lf) - text);
-    int end = at > pos && text[at - 1] == '\r' ? at - 1 : at;
-    return ProgramLine{pos, end, at + 1};
-}
-
-bool TextBeginsWith(int pos, const char* word) {
-    const char* text = Program.Text.get();
-    int length = ProgramLength();
-    if (!text || pos < 0)
-        return false;
-    for (int i = 0; word[i]; ++i)
-        if (pos + i >= length || text[pos + i] != word[i])
-            return false;
-    return true;
 }

@@ -343,4 +343,14 @@ constexpr int IDC_TAPE_SAVE = 9204;
 constexpr int IDD_TAPE_FAILED = 9300;
 constexpr int IDC_TAPE_FAILED_TEXT = 9301;
 constexpr int IDC_TAPE_FAILED_PATH = 9302;
-constexpr int IDC_TAPE_FAILED_HINT = 9303;
+constexpr int IDC_TAPE_FAILED_REASON = 9303;
+
+// ---------------------------------------------------------------------------
+// The box that says, as a person closes the calculator, that its state
+// could not be saved: close anyway (IDOK) or stay open (IDCANCEL)
+// ---------------------------------------------------------------------------
+constexpr int IDD_SAVE_FAILED = 9400;
+constexpr int IDC_SAVE_FAILED_TEXT = 9401;
+constexpr int IDC_SAVE_FAILED_PATH = 9402;
+constexpr int IDC_SAVE_FAILED_REASON = 9403;
+constexpr int IDC_SAVE_FAILED_LOST = 9404;

@@ -7,7 +7,10 @@ packages=(
   build-essential cmake ninja-build
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-private-dev libgl-dev
-  xvfb xauth xdotool xclip x11-utils libxcb1-dev
+  xvfb xauth xdotool xclip x11-utils libxcb1-dev pkgconf
+  # The X server's detectable auto-repeat, which the Qt screen turns on so
+  # that a held key's repeats need no waiting to be told apart.
+  libxcb-xkb-dev
   x11-xkb-utils imagemagick
   # A window manager for the end-to-end tests that drive the program as a
   # person does on a desktop.
@@ -43,9 +46,13 @@ for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     # `install-deps.sh bench` brings the calculators that bench/startup.sh
-    # starts beside ours, and dc, whose counting loop bench/drive_loop.sh
-    # times beside the driver's.
-    bench) packages+=(x11-apps free42-nologo dc) ;;
+    # and bench/key_to_display.sh start beside ours, dc, bc and python3, whose
+    # counting loops bench/drive_loop.sh times beside the driver's, the X
+    # libraries of the program that sends key events and watches a window's
+    # damage; and mpmath, the Windows cross compiler and Wine, with which
+    # tools/mathcheck/mathcheck.py measures the math routines on both systems.
+    bench) packages+=(x11-apps galculator free42-nologo dc bc python3 libxtst-dev libxdamage-dev
+                      python3-mpmath g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -1,14 +1,16 @@
 // Copy and paste through the clipboard, and the paste command's state.
 //
-// Copy puts x on the clipboard as "%.17LG" text; paste takes a clipboard
-// text of at most 50 characters and refuses a longer one. The main window
-// is in the clipboard-viewer chain, so the paste button and menu item follow
-// every change of the clipboard (VEXILOPROC calls UpdatePasteState for
-// WM_DRAWCLIPBOARD).
+// Copy puts x on the clipboard as "%.17LG" text, with a decimal comma where
+// the desktop's locale writes one; paste takes a clipboard text of at most
+// 50 characters and refuses a longer one, reading no more of the text than
+// that needs. The main window is in the clipboard-viewer chain, so the
+// paste button and menu item follow every change of the clipboard, its own
+// copies included (VEXILOPROC calls UpdatePasteState for WM_DRAWCLIPBOARD).
 #include "shell/shell.h"
 
 #include "calc/format_text.h"
 #include "platform/clipboard.h"
+#include "platform/system_profile.h"
 
 #include <cstring>
 
@@ -19,9 +21,20 @@ constexpr int kPasteLimit = 50; // the longest clipboard text that is pasted
 
 } // namespace
 
+bool LocaleWritesDecimalComma() {
+    char separator[2] = "";
+    GetProfileString("intl", "sDecimal", ".", separator, sizeof separator);
+    return separator[0] == ',';
+}
+
 void CopyX(HWND hwnd) {
     char text[kCopySize];
     int len = FormatReal(text, sizeof text, "%.17LG", State.Stack[0]);
+    // A spreadsheet of a decimal-comma locale reads "1,5"; the exponent
+    // stays as it is written ("1,5E+020").
+    if (LocaleWritesDecimalComma())
+        if (char* point = static_cast<char*>(std::memchr(text, '.', static_cast<std::size_t>(len))))
+            *point = ',';
     CopyText(hwnd, text, static_cast<std::size_t>(len));
 }
 
@@ -55,26 +68,22 @@ bool CopyText(HWND hwnd, const char* text, std::size_t len) {
 bool ReadClipboardText(HWND hwnd, char* buffer, int size) {
     if (!buffer || size < 1 || !OpenClipboard(hwnd))
         return false;
-    HGLOBAL mem = GetClipboardData(CF_TEXT);
-    if (!mem) {
-        CloseClipboard(); // OEM text alone is not pasted
-        return false;
-    }
-    const char* p = static_cast<const char*>(GlobalLock(mem));
-    if (!p) {
-        CloseClipboard();
-        return false;
-    }
-    std::size_t len = strnlen(p, GlobalSize(mem));
-    if (len > static_cast<std::size_t>(kPasteLimit) || len >= static_cast<std::size_t>(size)) {
-        GlobalUnlock(mem);
-        CloseClipboard();
-        return false;
-    }
-    std::memcpy(buffer, p, len);
-    buffer[len] = '\0';
-    GlobalUnlock(mem);
+    // One character more than is taken tells a longer text; nothing beyond
+    // it is read, however long the text is.
+    char text[kPasteLimit + 2];
+    int len = GetClipboardText(text, sizeof text);
+    // OEM text alone is not pasted, and offers no CF_TEXT to read.
+    bool offered = IsClipboardFormatAvailable(CF_TEXT);
     CloseClipboard();
+    if (len < 0 || len > kPasteLimit || len >= size) {
+        // A text that is there but too long, or that could not be had (its
+        // program did not hand it over, memory ran short), is refused
+        // aloud; an empty or busy clipboard gives nothing in silence.
+        if (offered)
+            MessageBeep(0);
+        return false;
+    }
+    std::memcpy(buffer, text, static_cast<std::size_t>(len) + 1);
     // The copy's count stays behind in S_SCRATCH, which nothing reads.
     State.Status[S_SCRATCH] = static_cast<Word>(len);
     return true;

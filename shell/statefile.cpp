@@ -139,26 +139,12 @@ void ApplyDefaults(Word* s) {
     s[S_NEWNUM] = 1;
 }
 
-// A file that the save leaves alone on purpose (it could not be read, or its
-// user made it read-only) costs the state of this run: one line says so.
-void TellFileKept() {
-    const char* why;
-    switch (ProfileFlushRefusal(kFile)) {
-    case ProfileRefusal::Unreadable:
-        why = "cannot be read";
-        break;
-    case ProfileRefusal::TooLarge:
-        why = "is too large to be read";
-        break;
-    case ProfileRefusal::ReadOnly:
-        why = "is read-only";
-        break;
-    default:
-        return;
-    }
-    std::fprintf(stderr,
-                 "vexilo: %s %s; it is left as it is and the state of this run is not saved\n",
-                 ProfilePath(kFile).c_str(), why);
+// A save that left the file as it stood costs the state of this run: one
+// line on standard error says which file and why.
+void TellNotSaved() {
+    ProfileProblem p = ProfileFlushProblem(kFile);
+    std::fprintf(stderr, "vexilo: the state of this run was not saved to %s: %s\n", p.path.c_str(),
+                 p.reason.c_str());
 }
 
 } // namespace
@@ -219,7 +205,7 @@ void LoadState(CalcState* state) {
     }
 }
 
-void SaveState(const CalcState* state) {
+bool SaveState(const CalcState* state) {
     char key[kTextSize];
 
     WriteText(kDisplaySection, "Display", state->Display, sizeof state->Display);
@@ -250,6 +236,12 @@ void SaveState(const CalcState* state) {
 
     // The whole save becomes one replacement of the file. A failed save
     // leaves the previous file as it was.
-    if (!WritePrivateProfileString(nullptr, nullptr, nullptr, kFile))
-        TellFileKept();
+    if (WritePrivateProfileString(nullptr, nullptr, nullptr, kFile))
+        return true;
+    TellNotSaved();
+    return false;
+}
+
+ProfileProblem StateSaveProblem() {
+    return ProfileFlushProblem(kFile);
 }

@@ -3,22 +3,36 @@
 // - VEXILO_KILL_AT=NAME kills the process with SIGKILL when it first calls
 //   NAME (fsync, rename, renameat, linkat), before the call is carried out;
 // - VEXILO_NO_TMPFILE=1 makes an open with O_TMPFILE fail as it does on a
-//   file system without unnamed files (EOPNOTSUPP).
+//   file system without unnamed files (EOPNOTSUPP);
+// - VEXILO_DELAY_AT=NAME and VEXILO_DELAY_MS=N make the first call of NAME
+//   wait N milliseconds before it is carried out, so that another
+//   process's save can run in between (two calculators closing at once).
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-void KillAt(const char* name) {
+void FaultAt(const char* name) {
     const char* at = std::getenv("VEXILO_KILL_AT");
     if (at && std::strcmp(at, name) == 0)
         ::kill(::getpid(), SIGKILL);
+    static bool delayed = false;
+    const char* delay = std::getenv("VEXILO_DELAY_AT");
+    const char* ms = std::getenv("VEXILO_DELAY_MS");
+    if (!delayed && delay && ms && std::strcmp(delay, name) == 0) {
+        delayed = true;
+        long n = std::atol(ms);
+        struct timespec t = {n / 1000, (n % 1000) * 1000000};
+        while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+        }
+    }
 }
 
 template <typename F> F Next(const char* name) {
@@ -30,22 +44,22 @@ template <typename F> F Next(const char* name) {
 extern "C" {
 
 int fsync(int fd) {
-    KillAt("fsync");
+    FaultAt("fsync");
     return Next<int (*)(int)>("fsync")(fd);
 }
 
 int rename(const char* from, const char* to) {
-    KillAt("rename");
+    FaultAt("rename");
     return Next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-    KillAt("renameat");
+    FaultAt("renameat");
     return Next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    KillAt("linkat");
+    FaultAt("linkat");
     return Next<int (*)(int, const char*, int, const char*, int)>("linkat")(fromDir, from, toDir,
                                                                             to, flags);
 }

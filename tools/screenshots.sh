@@ -3,17 +3,91 @@
 # server (no window manager, so no title bars), into docs/screenshots/.
 #
 #   tools/screenshots.sh [BUILD-DIR] [OUT-DIR]   (defaults: build, docs/screenshots)
+#   tools/screenshots.sh --looks [BUILD-DIR]
 #
 # Each dialog is opened as a person opens it: the ctrl key, then the key of
 # the dialog, clicked at their places. The calculator starts afresh for
 # each picture, with a few registers and sums set so that the Variables
 # and Statistics dialogs have something to show. Needs xvfb, xdotool,
 # xclip and imagemagick (scripts/install-deps.sh).
+#
+# Beside the pictures goes looks.sha256: for each picture, a hash of what
+# it shows in numbers and texts alone (the templates and menus it is made
+# from, as vexilo-describe-looks prints them, or the help pages), which
+# reads the same on every machine. --looks prints that list for the build
+# without taking pictures; the test script.screenshots_current compares it
+# with the one in docs/screenshots/, so a window whose look changed fails
+# make test until its picture is made again with this script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# Each picture and what it shows: templates and menus by their names in
+# resources/ids.h, "help" for the help pages, and a word for a look of the
+# same templates (plain, ctrl). The file dialog of program-file.png is
+# Qt's own, not described.
+looks_table() {
+    cat <<'END'
+main IDD_MAIN IDM_MAIN
+main-plain IDD_MAIN IDM_MAIN plain
+main-ctrl IDD_MAIN IDM_MAIN ctrl
+menu-edit IDD_MAIN IDM_MAIN
+display IDD_DISPLAY
+display-plain IDD_DISPLAY plain
+angle IDD_ANGLE
+base IDD_BASE
+clear IDD_CLEAR
+parts IDD_PARTS
+convert IDD_CONVERT
+probability IDD_PROBABILITY
+statistics IDD_STATISTICS
+flags IDD_FLAGS
+memory IDD_MEMORY
+variables IDD_VARIABLES
+about IDD_ABOUT
+help help
+stack IDD_STACK
+tape IDD_TAPE
+view IDD_MAIN IDM_MAIN IDD_STACK IDD_TAPE
+END
+}
+
+# looks BUILD-DIR: "HASH  NAME.png" for every picture of the table.
+looks() {
+    local describe=$1/bin/vexilo-describe-looks name part id args
+    [ -x "$describe" ] || { echo "no $describe" >&2; return 1; }
+    while read -r name parts; do
+        args=()
+        for part in $parts; do
+            case "$part" in
+            IDD_* | IDM_*)
+                id=$(sed -n "s/^constexpr int $part = \([0-9]*\);.*/\1/p" "$root/resources/ids.h")
+                [ -n "$id" ] || { echo "no $part in resources/ids.h" >&2; return 1; }
+                [ "${part#IDD_}" != "$part" ] && args+=(dialog "$id") || args+=(menu "$id")
+                ;;
+            esac
+        done
+        {
+            echo "$parts"
+            [ ${#args[@]} -eq 0 ] || "$describe" "${args[@]}"
+            if [[ " $parts " = *" help "* ]]; then
+                (cd "$root" && for page in resources/help/*; do
+                    echo "$page"
+                    cat "$page"
+                done)
+            fi
+        } | sha256sum | sed "s|-\$|$name.png|"
+    done < <(looks_table)
+}
+
+if [ "${1:-}" = --looks ]; then
+    looks "$(cd "${2:-$root/build}" && pwd)"
+    exit
+fi
+
 out=$(mkdir -p "${2:-$root/docs/screenshots}" && cd "${2:-$root/docs/screenshots}" && pwd)
 source "$root/tests/scripts/e2e/lib.sh" "${1:-$root/build}"
 e2e_have_shots || e2e_fail "ImageMagick's import is needed"
+looks "$E2E_BUILD" >"$E2E_TMP/looks.sha256"
 
 e2e_start_x
 # The Open dialog shows the folder the calculator starts in: a few programs.
@@ -159,3 +233,32 @@ convert "$E2E_TMP/root.png" -crop "$((X + WIDTH - E2E_X))x${E2E_H}+${E2E_X}+${E2
     "$out/view.png"
 e2e_stop_vexilo
 echo "$out/view.png"
+
+# The box that says the state could not be saved, as the close button brings
+# it (a directory stands where the state file should be).
+rm -f "$E2E_INI"
+mkdir -p "$E2E_INI/inside"
+e2e_start_vexilo
+"$E2E_BUILD/bin/vexilo-close-window" "$E2E_WIN"
+box=$(e2e_wait_dialog)
+settle
+e2e_shot "$out/save-failed.png" "$box"
+e2e_stop_vexilo
+rm -r "$E2E_INI"
+echo "$out/save-failed.png"
+
+# What the pictures show, for the test that tells when one is out of date.
+cp "$E2E_TMP/looks.sha256" "$out/looks.sha256"
+echo "$out/looks.sha256"
+
+# The sizes that the AppStream metainfo gives its screenshots, as the
+# pictures have them now (when they were made into docs/screenshots/).
+metainfo=$root/packaging/com.quorvane.Vexilo.metainfo.xml.in
+if [ "$out" = "$root/docs/screenshots" ] && [ -f "$metainfo" ]; then
+    for name in $(sed -n 's|.*screenshots/\([^<]*\.png\)</image>.*|\1|p' "$metainfo"); do
+        size=$(identify -format '%w %h' "$out/$name")
+        sed -i "s|width=\"[0-9]*\" height=\"[0-9]*\">\(@PROJECT_HOMEPAGE_URL@screenshots/$name\)|width=\"${size% *}\" height=\"${size#* }\">\1|" \
+            "$metainfo"
+    done
+    echo "$metainfo"
+fi

@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "view/windows.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -69,7 +70,7 @@ void TapeWatcher(HWND, StepKind) {
     }
 }
 
-void ShowSaveFailed(HWND dlg, const char* path);
+void ShowSaveFailed(HWND dlg, const SaveResult& result);
 
 void SaveTapeAs(HWND dlg) {
     std::string filter = ProgramFileFilter();
@@ -87,15 +88,24 @@ void SaveTapeAs(HWND dlg) {
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
     if (!GetSaveFileName(&ofn))
         return;
-    if (!SaveTape(file))
-        ShowSaveFailed(dlg, file);
+    SaveResult saved = SaveTape(file);
+    if (!saved) {
+        // The file chosen, whatever the links it was reached through.
+        saved.path = file;
+        ShowSaveFailed(dlg, saved);
+    }
 }
 
 BOOL SaveFailedDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG:
-        SetDlgItemText(hwnd, IDC_TAPE_FAILED_PATH, reinterpret_cast<const char*>(lParam));
+    case WM_INITDIALOG: {
+        const auto* result = reinterpret_cast<const SaveResult*>(lParam);
+        SetDlgItemText(hwnd, IDC_TAPE_FAILED_PATH, result->path.c_str());
+        std::string reason = SaveReason(*result);
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        SetDlgItemText(hwnd, IDC_TAPE_FAILED_REASON, (reason + ".").c_str());
         return TRUE;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(hwnd, IDOK);
@@ -107,10 +117,10 @@ BOOL SaveFailedDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void ShowSaveFailed(HWND dlg, const char* path) {
+void ShowSaveFailed(HWND dlg, const SaveResult& result) {
     HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
     MessageBeep(0);
-    DialogBoxParam(inst, IDD_TAPE_FAILED, dlg, SaveFailedDialog, reinterpret_cast<LPARAM>(path));
+    DialogBoxParam(inst, IDD_TAPE_FAILED, dlg, SaveFailedDialog, reinterpret_cast<LPARAM>(&result));
 }
 
 void TapeCommand(HWND dlg, int code) {
@@ -133,6 +143,8 @@ void TapeCommand(HWND dlg, int code) {
 }
 
 BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (BesideWindowKey(hwnd, msg, wParam, lParam, {IDC_TAPE_COPY, IDC_TAPE_CLEAR, IDC_TAPE_SAVE}))
+        return TRUE;
     if (msg == WM_COMMAND)
         TapeCommand(hwnd, LOWORD(wParam));
     if (BesideWindowMessage(hwnd, msg, wParam, lParam))

@@ -4,6 +4,7 @@
 
 #include "calc/state.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,23 @@
 void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc);
 
 // The messages every such window handles the same way: the keys typed
-// while it is active go on to the calculator, its close button closes it,
-// and after a click on one of its controls (WM_COMMAND, which the window's
-// own procedure has handled first) the keyboard goes back to the
-// calculator. Returns true when msg was one of them.
+// while it is active go on to the calculator (Alt with a letter to its
+// menu), its close button closes it, and after a click on one of its
+// controls (WM_COMMAND, which the window's own procedure has handled first)
+// the keyboard goes back to the calculator. Returns true when msg was one
+// of them.
 bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The keys a window with buttons takes itself while it has the keyboard,
+// before BesideWindowMessage hands the rest to the calculator: Tab and
+// Shift+Tab go over its buttons, Space and Enter press the one that has the
+// focus, the arrows move in its list that has the focus, Escape gives the
+// keyboard back to the calculator, a modifier alone does nothing while a
+// control of the window has the focus, and Alt with the underlined letter of
+// one of `buttons` presses it. What these keys press leaves the keyboard
+// in the window. Returns true when the window took the key.
+bool BesideWindowKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                     std::initializer_list<int> buttons);
 
 // Makes a list box hold lines, where `shown` is what it holds now (and
 // becomes lines): the items from the top that stay the same are left, and

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -39,6 +40,46 @@ class WindowAccessible : public QAccessibleWidget {
   private:
     HWND Hwnd() const { return static_cast<TopWindow*>(widget())->Hwnd(); }
 };
+
+// The program's description of view's control; an empty one where it has
+// none (or the control is gone).
+AccessibleDescription DescriptionOf(ControlView* view) {
+    AccessibleDescription d;
+    if (HWND h = view->Hwnd(); !h || !DescribeForScreenReader(h, &d))
+        d = AccessibleDescription{};
+    return d;
+}
+
+// The accessible object of control id of the dialog that holds view's
+// control (nullptr for none).
+QAccessibleInterface* SiblingAccessible(ControlView* view, int id) {
+    HWND h = view->Hwnd();
+    if (!h || id == 0 || !h->parent)
+        return nullptr;
+    HWND sibling = GetDlgItem(h->parent, id);
+    if (!sibling)
+        return nullptr;
+    QWidget* own = view->Widget();
+    for (QObject* child : own->parentWidget()->children())
+        if (auto* other = dynamic_cast<ControlView*>(child); other && other->Hwnd() == sibling)
+            return QAccessible::queryAccessibleInterface(other->Widget());
+    return nullptr;
+}
+
+// The relations the program gives a control: it labels one control, or a
+// control labels it.
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+DescribedRelations(ControlView* view, QAccessible::Relation match) {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out;
+    const AccessibleDescription d = DescriptionOf(view);
+    if (match & QAccessible::Labelled)
+        if (QAccessibleInterface* labelled = SiblingAccessible(view, d.labelFor))
+            out.append({labelled, QAccessible::Labelled});
+    if (match & QAccessible::Label)
+        if (QAccessibleInterface* label = SiblingAccessible(view, d.labelledBy))
+            out.append({label, QAccessible::Label});
+    return out;
+}
 
 class ButtonAccessible : public QAccessibleWidget {
   public:
@@ -76,9 +117,21 @@ class ButtonAccessible : public QAccessibleWidget {
             return ButtonAccessibleName(Button()->text());
         case QAccessible::Accelerator:
             return Shortcut();
+        case QAccessible::Description:
+            // The text of the control that describes it (the value that a
+            // choice of the Statistics dialog chooses).
+            if (QAccessibleInterface* d = Described())
+                return d->text(QAccessible::Name);
+            return QAccessibleWidget::text(t);
         default:
             return QAccessibleWidget::text(t);
         }
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto out = QAccessibleWidget::relations(match);
+        out += DescribedRelations(view_, match);
+        return out;
     }
 
     QStringList actionNames() const override {
@@ -99,6 +152,9 @@ class ButtonAccessible : public QAccessibleWidget {
 
   private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+    QAccessibleInterface* Described() const {
+        return SiblingAccessible(view_, DescriptionOf(view_).describedBy);
+    }
     ControlKind Kind() const {
         HWND h = view_->Hwnd();
         return h ? h->kind : ControlKind::PushButton;
@@ -107,14 +163,39 @@ class ButtonAccessible : public QAccessibleWidget {
         return Kind() == ControlKind::CheckBox ? toggleAction() : pressAction();
     }
     QString Shortcut() const {
-        HWND h = view_->Hwnd();
-        AccessibleDescription d;
-        if (h && DescribeForScreenReader(h, &d) && d.shortcutVk != 0)
+        if (const AccessibleDescription d = DescriptionOf(view_); d.shortcutVk != 0)
             return KeyName(d.shortcutVk, d.shortcutShift);
         // In a dialog the underlined letter presses it, with Alt.
         return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::PortableText);
     }
 
+    ControlView* view_;
+};
+
+// A static text that another control labels (a value of the Statistics
+// dialog, labelled by its choice): its name is its text, as a label's.
+class LabelledTextAccessible : public QAccessibleWidget {
+  public:
+    LabelledTextAccessible(QWidget* widget, ControlView* view)
+        : QAccessibleWidget(widget, QAccessible::StaticText), view_(view) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty())
+                return widget()->accessibleName();
+            if (auto* label = qobject_cast<QLabel*>(widget()))
+                return label->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto out = QAccessibleWidget::relations(match);
+        out += DescribedRelations(view_, match);
+        return out;
+    }
+
+  private:
     ControlView* view_;
 };
 
@@ -167,10 +248,7 @@ class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextI
 
   private:
     std::pair<QString, QString> Described() const {
-        HWND h = view_->Hwnd();
-        AccessibleDescription d;
-        if (!h || !DescribeForScreenReader(h, &d))
-            return {};
+        const AccessibleDescription d = DescriptionOf(view_);
         return {FromAnsi(d.name), FromAnsi(d.value)};
     }
     QString Value() const { return Described().second; }
@@ -196,9 +274,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     case ControlKind::GroupBox:
         return new QAccessibleWidget(view->Widget(), QAccessible::Grouping);
     case ControlKind::Static: {
-        AccessibleDescription d;
-        if (DescribeForScreenReader(view->Hwnd(), &d) && d.readOnlyText)
+        const AccessibleDescription d = DescriptionOf(view);
+        if (d.readOnlyText)
             return new ReadOnlyTextAccessible(view->Widget(), view);
+        if (d.labelledBy != 0)
+            return new LabelledTextAccessible(view->Widget(), view);
         return nullptr;
     }
     default:

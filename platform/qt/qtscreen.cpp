@@ -12,19 +12,24 @@
 #include "platform/qt/look.h"
 #include "platform/qt/qtscreen_api.h"
 #include "platform/qt/top_window.h"
+#include "platform/qt/x11_keyboard.h"
 #include "platform/signals.h"
 #include "platform/window_object.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <optional>
 
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
@@ -41,10 +46,14 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 // A running program looks for input after every line; the desktop's events
-// are let through at most this often.
+// are let through at most this often. The clock is read only every so many
+// looks (a line takes well under a microsecond; a read of the clock costs a
+// good part of one).
 constexpr qint64 kPollIntervalMs = 2;
-// How long a key release waits for the press of an auto-repeat.
-constexpr int kRepeatWaitMs = 20;
+constexpr int kLooksPerClock = 32;
+// The texts a running program changes reach their widgets at most once a
+// frame of the screen (60 a second where the screen does not say).
+constexpr qreal kDefaultFrameRate = 60;
 
 // The window of ours that a widget belongs to (not a popup menu of it).
 TopWindow* OurWindowOf(QObject* obj) {
@@ -57,6 +66,15 @@ TopWindow* OurWindowOf(QObject* obj) {
             return nullptr;
     }
     return nullptr;
+}
+
+// A popup menu of one of our windows' menu bars.
+bool OurMenu(QObject* obj) {
+    auto* menu = qobject_cast<QMenu*>(obj);
+    for (QWidget* w = menu; w; w = w->parentWidget())
+        if (qobject_cast<TopWindow*>(w))
+            return true;
+    return false;
 }
 
 // No event loop of Qt's own runs (exec), so the objects that Qt widgets
@@ -74,9 +92,10 @@ QtScreen::QtScreen()
     QApplication::setPalette(LookPalette(true));
     qApp->installEventFilter(this);
     sincePoll_.start();
-    releaseTimer_.setSingleShot(true);
-    releaseTimer_.setInterval(kRepeatWaitMs);
-    connect(&releaseTimer_, &QTimer::timeout, this, [this] { FlushRelease(); });
+    // A held key's repeats are presses alone, told from strokes at once
+    // (platform/qt/x11_keyboard.h); elsewhere Qt marks them.
+    detectableRepeat_ = UseDetectableAutoRepeat();
+    sinceTextsShown_.start();
     // A quit signal ends the wait; GetMessage then closes the main windows.
     // The notifier rests until the next wait, so that a request the window
     // system has not served yet does not keep waking the loop.
@@ -137,6 +156,7 @@ void QtScreen::WindowCreated(HWND hwnd) {
 }
 
 void QtScreen::WindowDestroyed(HWND hwnd) {
+    laterTexts_.erase(std::remove(laterTexts_.begin(), laterTexts_.end(), hwnd), laterTexts_.end());
     auto it = tops_.find(hwnd);
     if (it == tops_.end()) {
         auto c = controls_.find(hwnd);
@@ -198,9 +218,34 @@ void QtScreen::DeleteClosedWindows() {
     }
 }
 
+void QtScreen::LookingEnds() {
+    looking_ = false;
+    ShowLaterTexts();
+}
+
 void QtScreen::PrepareWait() {
+    // The program (if one ran) has stopped: its last texts are shown.
+    LookingEnds();
     DeleteClosedWindows();
     DeleteLaterObjects();
+}
+
+bool QtScreen::ShowsChangeLater(HWND hwnd, WindowChange what) {
+    if (!looking_ || what != WindowChange::Text)
+        return false;
+    if (std::find(laterTexts_.begin(), laterTexts_.end(), hwnd) == laterTexts_.end())
+        laterTexts_.push_back(hwnd);
+    return true;
+}
+
+void QtScreen::ShowLaterTexts() {
+    sinceTextsShown_.restart();
+    if (laterTexts_.empty())
+        return;
+    std::vector<HWND> texts;
+    texts.swap(laterTexts_);
+    for (HWND hwnd : texts)
+        WindowChanged(hwnd, WindowChange::Text);
 }
 
 bool QtScreen::WaitForInput() {
@@ -213,11 +258,33 @@ bool QtScreen::WaitForInput() {
     return true;
 }
 
-void QtScreen::PollInput() {
-    DeleteClosedWindows();
-    if (sincePoll_.elapsed() < kPollIntervalMs)
+bool QtScreen::LookForInput() {
+    if (looking_) {
+        if (--looksUntilClock_ > 0)
+            return false;
+        looksUntilClock_ = kLooksPerClock;
+    }
+    return sincePoll_.elapsed() >= kPollIntervalMs;
+}
+
+void QtScreen::BusyLoop(bool running) {
+    if (!running) {
+        LookingEnds();
         return;
+    }
+    looking_ = true;
+    looksUntilClock_ = 0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal rate =
+        screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultFrameRate;
+    textFrameMs_ = static_cast<qint64>(std::ceil(1000 / rate)); // never more often
+}
+
+void QtScreen::PollInput() {
     sincePoll_.restart();
+    if (sinceTextsShown_.elapsed() >= textFrameMs_)
+        ShowLaterTexts();
+    DeleteClosedWindows();
     DeleteLaterObjects();
     if (quitNotifier_)
         quitNotifier_->setEnabled(true);
@@ -232,17 +299,30 @@ void QtScreen::SetClipboardText(const std::string& text) {
     clipboard_.Put(text);
 }
 
+bool QtScreen::ClipboardTextStart(std::string& text, std::size_t count) {
+    return clipboard_.TextStart(text, count);
+}
+
+char QtScreen::DecimalSeparator() {
+    return HasDecimalComma(QLocale()) ? ',' : '.';
+}
+
+// The file dialogs and the help window run Qt's events on their own: the
+// windows show what they hold first.
 bool QtScreen::ChooseFile(HWND owner, const std::string& filter, std::string& path) {
+    LookingEnds();
     return AskForFile(TopOf(owner), filter, path);
 }
 
 bool QtScreen::ChooseSaveFile(HWND owner, const std::string& filter,
                               const std::string& defaultExtension, std::string& path) {
+    LookingEnds();
     return AskForSaveFile(TopOf(owner), filter, defaultExtension, path);
 }
 
 void QtScreen::ShowHelp(HWND owner, const std::string& file, const std::string& page,
                         const std::string* search) {
+    LookingEnds();
     // The help opens by the window that asked for it (its top-level window).
     HWND top = owner;
     while (top && !TopOf(top) && top->parent)
@@ -255,36 +335,30 @@ void QtScreen::CloseHelp() {
 }
 
 void QtScreen::Click(HWND control) {
-    FlushRelease();
     ClickControl(control);
     Delivered();
 }
 
 void QtScreen::Select(HWND listBox, int index) {
-    FlushRelease();
     SelectListItem(listBox, index);
     Delivered();
 }
 
 void QtScreen::Type(HWND edit, const std::string& text) {
-    FlushRelease();
     TypeIntoEdit(edit, text);
     Delivered();
 }
 
 void QtScreen::ChooseMenu(HWND window, int id) {
-    FlushRelease();
     ChooseMenuItem(window, id);
     Delivered();
 }
 
 void QtScreen::OpenMenu(HWND window, int index) {
-    FlushRelease();
     OpenMenuPopup(window, index);
 }
 
 void QtScreen::Close(HWND window) {
-    FlushRelease();
     CloseFromSystemMenu(window);
     Delivered();
 }
@@ -329,48 +403,31 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
     if (qobject_cast<QMenuBar*>(receiver))
         return false; // the menu bar opened from the keyboard takes its keys
     const bool release = event->type() == QEvent::KeyRelease;
-    // Alt with a menu's letter, in a window without a menu bar that stands
-    // beside the window in front (the stack window beside the calculator):
-    // that window's menu opens, as it would have there.
-    if (!release && (event->modifiers() & Qt::AltModifier) && !top->MenuBar())
-        if (TopWindow* front = TopOf(FrontWindow()); front && front != top && top->Hwnd() &&
-                                                     top->Hwnd()->shownInactive &&
-                                                     front->OpenMenuByLetter(event->key()))
-            return true;
-    // Holding a key repeats its key-down only: it stays pushed until released.
-    if (release && event->isAutoRepeat())
+    // Holding a key repeats its key-down only: it stays pushed until let go.
+    // Where the platform repeats a key as a release and a press (Wayland, an
+    // X server without detectable auto-repeat), Qt marks both. With the X
+    // server's detectable auto-repeat a repeat is a press of a key still
+    // down, which PostKeyInput marks as Windows does, and every release is
+    // the key let go: Qt's mark, which it guesses from a release and a press
+    // with one time stamp, would take two fast strokes for one. Either way a
+    // release goes on at once.
+    const bool markedRepeat = !detectableRepeat_ && event->isAutoRepeat();
+    if (release && markedRepeat)
         return true;
     // The edit box that has the focus keeps its typing (also when it passes
     // keys on to its parents unused).
     if (auto* view = dynamic_cast<ControlView*>(top->focusWidget()); view && view->KeepsKey(*event))
         return false;
     WindowsKey key = TranslateQtKey(*event, decimalComma_);
-    bool repeat = event->isAutoRepeat();
+    if (key.vk != 0 && !IsModifierKey(key.vk))
+        ReleaseModifiersNotHeld(event->modifiers());
     if (key.vk != 0) {
-        if (release) {
-            FlushRelease();
-            // Where the X server's auto-repeat reaches Qt as a release and a
-            // press with one time stamp, the release waits to see whether
-            // such a press follows.
-            if (event->timestamp() != 0) {
-                pendingRelease_ = {true, event->nativeScanCode(), event->key(), event->timestamp(),
-                                   key};
-                releaseTimer_.start();
-            } else {
-                PostKey(key, true, false);
-            }
-        } else {
-            const PendingRelease& p = pendingRelease_;
-            if (p.active && p.timestamp == event->timestamp() &&
-                (p.nativeScanCode != 0 ? p.nativeScanCode == event->nativeScanCode()
-                                       : p.qtKey == event->key())) {
-                pendingRelease_.active = false; // the key is still held
-                releaseTimer_.stop();
-                repeat = true;
-            } else {
-                FlushRelease();
-            }
-            PostKey(key, false, repeat);
+        PostKey(key, release, !release && markedRepeat);
+        if (const quint32 code = event->nativeScanCode(); code != 0) {
+            if (release)
+                held_.erase(code);
+            else
+                held_[code] = key.vk;
         }
     }
     // Alt goes on to Qt as well: pressed and released alone it opens the
@@ -379,42 +436,81 @@ bool QtScreen::HandleKey(QWidget* receiver, TopWindow* top, QKeyEvent* event) {
 }
 
 void QtScreen::PostKey(const WindowsKey& key, bool release, bool repeat) {
-    if (HWND front = FrontWindow()) {
-        PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(key.vk),
-                    KeyData(key, release, repeat));
-        if (key.vk == VK_SHIFT)
-            shiftDown_ = !release;
+    if (HWND front = KeyWindow()) {
+        PostKeyInput(front, key.vk, KeyData(key, release, repeat), release);
         Delivered();
     }
 }
 
-void QtScreen::FlushRelease() {
-    if (!pendingRelease_.active)
-        return;
-    pendingRelease_.active = false;
-    releaseTimer_.stop();
-    PostKey(pendingRelease_.key, true, false);
+void QtScreen::ReleaseModifiersNotHeld(Qt::KeyboardModifiers held) {
+    // A modifier key let go while another program had the keyboard (Alt+Tab
+    // away): its key-up never came to this one, GetKeyState would report it
+    // held for ever, and Alt or Ctrl would make every key a menu key or a
+    // chord.
+    static constexpr struct {
+        int vk;
+        Qt::KeyboardModifier flag;
+    } kModifiers[] = {{VK_SHIFT, Qt::ShiftModifier},
+                      {VK_CONTROL, Qt::ControlModifier},
+                      {VK_MENU, Qt::AltModifier}};
+    for (const auto& m : kModifiers) {
+        if (!KeyInputHeld(m.vk) || (held & m.flag))
+            continue;
+        WindowsKey key{m.vk, static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(m.vk))), false};
+        PostKey(key, true, false);
+    }
+}
+
+bool QtScreen::IsModifierKey(int vk) {
+    return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+}
+
+void QtScreen::OpenMenuFromKeyboard(HWND hwnd, int index) {
+    if (TopWindow* top = TopOf(hwnd))
+        top->OpenMenuPopupFromKeyboard(index);
+}
+
+void QtScreen::ForgetKeysLetGoElsewhere() {
+    // A key let go while another program had the keyboard: its release
+    // never came here, and its next press would be taken for a repeat.
+    const std::optional<std::bitset<256>> down = KeysDownOnDesktop();
+    for (auto it = held_.begin(); it != held_.end();) {
+        const bool stillDown = down && it->first < 256 && (*down)[it->first];
+        if (stillDown || IsModifierKey(it->second)) {
+            ++it;
+            continue;
+        }
+        ForgetKeyInput(it->second);
+        it = held_.erase(it);
+    }
+    ReleaseModifiersNotHeld(ModifiersHeld());
+}
+
+std::optional<std::bitset<256>> QtScreen::KeysDownOnDesktop() const {
+    return X11KeysDown();
 }
 
 Qt::KeyboardModifiers QtScreen::ModifiersHeld() const {
     return QGuiApplication::queryKeyboardModifiers();
 }
 
-void QtScreen::ReleaseStaleShift() {
-    // Shift released while another program had the keyboard: the key-up
-    // never came, and GetKeyState would report Shift held for ever.
-    if (!shiftDown_ || (ModifiersHeld() & Qt::ShiftModifier))
-        return;
-    shiftDown_ = false;
-    if (HWND front = FrontWindow()) {
-        WindowsKey shift{VK_SHIFT, static_cast<int>(MapVirtualKeyToScan(VK_SHIFT)), false};
-        PostMessage(front, WM_KEYUP, VK_SHIFT, KeyData(shift, true, false));
-        Delivered();
-    }
-}
-
 bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Every key of our windows and their menus is the window system's:
+        // no shortcut of Qt's (the menu bar's Alt with a letter, a menu
+        // item's shortcut) takes it first. A modifier alone goes on, so
+        // that Alt pressed and released alone reaches the menu bar.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (k == Qt::Key_Alt || k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Meta ||
+            k == Qt::Key_AltGr)
+            return false;
+        if (!OurWindowOf(watched) && !OurMenu(watched))
+            return false;
+        event->accept();
+        return true;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         TopWindow* top = OurWindowOf(watched);
@@ -432,8 +528,13 @@ bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
         return top && top->InputBlocked();
     }
     case QEvent::WindowActivate:
-        if (watched->isWidgetType() && OurWindowOf(watched) == watched)
-            ReleaseStaleShift();
+        // The person (or the window manager) gave one of our windows the
+        // keyboard: a window beside the calculator takes its keys.
+        if (TopWindow* top = OurWindowOf(watched); top && top == watched) {
+            ForgetKeysLetGoElsewhere();
+            if (top->Hwnd())
+                TakeKeyboard(top->Hwnd());
+        }
         return false;
     default:
         return false;

@@ -78,10 +78,12 @@ bool ScriptedQtScreen::WaitForInput() {
     return source_ ? source_(true) : false;
 }
 
-void ScriptedQtScreen::PollInput() {
+// The script's look comes first, as on the in-memory screen; its commands
+// keep the floating-point environment themselves (Settle).
+bool ScriptedQtScreen::LookForInput() {
     if (source_)
         source_(false);
-    QtScreen::PollInput();
+    return QtScreen::LookForInput();
 }
 
 bool ScriptedQtScreen::ChooseFile(HWND, const std::string&, std::string& path) {
@@ -104,9 +106,12 @@ void ScriptedQtScreen::Settle() {
         if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
             break;
     }
-    // A key release waits for an auto-repeat press that a script never
-    // makes: it is due now.
-    FlushRelease();
+}
+
+std::optional<std::bitset<256>> ScriptedQtScreen::KeysDownOnDesktop() const {
+    // The keys the script holds are its own, whatever the X server's
+    // keyboard says: none is forgotten.
+    return std::bitset<256>().set();
 }
 
 Qt::KeyboardModifiers ScriptedQtScreen::ModifiersHeld() const {
@@ -213,7 +218,7 @@ bool ScriptedQtScreen::HasKey(int vk, int scan) const {
 void ScriptedQtScreen::KeyEvent(int vk, int scan, bool release) {
     FloatEnvironmentKept kept;
     UsKey key;
-    TopWindow* top = TopOf(FrontWindow());
+    TopWindow* top = TopOf(KeyWindow());
     if (UsKeyFor(vk, scan, key) && top && top->windowHandle()) {
         // As X11 reports them: the modifiers held before this event.
         Qt::KeyboardModifiers modifiers = ModifiersHeld();
@@ -244,6 +249,21 @@ void ScriptedQtScreen::KeyEvent(int vk, int scan, bool release) {
         break;
     default:
         break;
+    }
+    Settle();
+}
+
+void ScriptedQtScreen::Activate(HWND window) {
+    FloatEnvironmentKept kept;
+    // What a click on its title does: the window manager activates it.
+    if (TopWindow* top = TopOf(window); top && top->isVisible()) {
+        top->activateWindow();
+        Settle();
+        // A platform that activates no window (offscreen) does not say so:
+        // the window system hears it as the window manager would tell it.
+        if (KeyWindow() != window && top->windowHandle())
+            QWindowSystemInterface::handleWindowActivated(top->windowHandle(),
+                                                          Qt::ActiveWindowFocusReason);
     }
     Settle();
 }

@@ -40,7 +40,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
 
     // Screen
     bool WaitForInput() override;
-    void PollInput() override;
+    bool LookForInput() override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
                         std::string& path) override;
@@ -52,8 +52,11 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     void ChooseFromMenu(HWND window, int id) override;
     bool HasKey(int vk, int scan) const override;
     void KeyEvent(int vk, int scan, bool release) override;
+    void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
     bool PutOnClipboard(const std::string* utf8Text) override;
+    void SetDecimalSeparator(char separator) override { decimalSeparator_ = separator; }
+    char DecimalSeparator() override { return decimalSeparator_; }
     void AnswerFileDialog(std::optional<std::string> path) override {
         answers_.Add(std::move(path));
     }
@@ -63,6 +66,7 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
 
   protected:
     Qt::KeyboardModifiers ModifiersHeld() const override;
+    std::optional<std::bitset<256>> KeysDownOnDesktop() const override;
 
   private:
     // Runs what the input started until nothing is left to do now.
@@ -83,4 +87,5 @@ class ScriptedQtScreen : public QtScreen, public ScriptInput {
     unsigned long clock_ = 0; // the time stamp of the last event made, in ms
     bool shift_ = false, control_ = false, alt_ = false; // modifier keys held
     std::vector<int> otherPrograms_; // the clipboard owners started (process ids)
+    char decimalSeparator_ = '.';    // as on the in-memory screen, whatever the locale
 };

@@ -1,17 +1,23 @@
 #include "platform/qt/top_window.h"
 
-#include "platform/qt/help_window.h"
+#include "platform/qt/beside_placement.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -27,6 +33,19 @@ Qt::WindowFlags FlagsOf(DWORD style, bool owned) {
     if (style & WS_MINIMIZEBOX)
         flags |= Qt::WindowMinimizeButtonHint;
     return flags;
+}
+
+// A menu item's text as Windows writes it, "Co&py\tCtrl+C": the text the
+// item is named by, and the shortcut shown at its right, which is the item's
+// shortcut (screen readers hear it as that). The window system takes the
+// keys: the screen's filter lets no shortcut of Qt's act on them.
+void SetItemText(QAction* action, const std::string& ansi) {
+    const QString text = FromAnsi(ansi);
+    const qsizetype tab = text.indexOf(u'\t');
+    action->setText(tab < 0 ? text : text.left(tab));
+    action->setShortcut(
+        tab < 0 ? QKeySequence()
+                : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText));
 }
 
 } // namespace
@@ -62,10 +81,24 @@ TopWindow::TopWindow(InputSink* sink, HWND hwnd, TopWindow* owner, bool threeD)
         BuildMenuBar();
         layout->setMenuBar(menuBar_);
     }
-    layout->addWidget(client_);
+    layout->addWidget(client_, 0, Qt::AlignHCenter);
+    // Holds the window wide enough for its title where the program draws
+    // the title bar (FitTitle).
+    titleWidth_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addItem(titleWidth_);
 
     for (HWND c : hwnd->children)
         controls_.push_back(CreateControlView(sink_, c, units_, client_));
+    // An edit box is named by the text before it, its label, as screen
+    // readers name it on Windows ("Path:" names the installer's path box).
+    for (std::size_t i = 1; i < controls_.size(); ++i) {
+        HWND edit = controls_[i]->Hwnd(), before = controls_[i - 1]->Hwnd();
+        if (edit->kind != ControlKind::Edit || before->kind != ControlKind::Static ||
+            before->text.empty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(controls_[i - 1]->Widget()))
+            label->setBuddy(controls_[i]->Widget());
+    }
 
     Mirror(WindowChange::Text);
     Mirror(WindowChange::Enabled);
@@ -111,6 +144,9 @@ void TopWindow::BuildMenuBar() {
                 if (item.flags & MF_SEPARATOR) {
                     action->setSeparator(true);
                 } else {
+                    // The shortcut acts nowhere of itself: the window
+                    // system takes the chord (Ctrl+C is the calculator's).
+                    action->setShortcutContext(Qt::WidgetShortcut);
                     int id = item.id;
                     action->setData(id);
                     connect(action, &QAction::triggered, this, [this, id] {
@@ -150,20 +186,21 @@ bool TopWindow::FindMenuItem(int id, QAction*& popup, QAction*& item) const {
     return false;
 }
 
-bool TopWindow::OpenMenuByLetter(int qtKey) {
-    if (!menuBar_ || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
-        return false;
-    for (QAction* top : menuBar_->actions()) {
-        const QString text = top->text();
-        qsizetype amp = text.indexOf(u'&');
-        if (!top->menu() || amp < 0 || amp + 1 >= text.size() ||
-            text[amp + 1].toUpper() != QChar(u'A' + (qtKey - Qt::Key_A)))
-            continue;
-        activateWindow();
-        menuBar_->setActiveAction(top);
-        return true;
-    }
-    return false;
+void TopWindow::OpenMenuPopupFromKeyboard(int index) {
+    if (!menuBar_ || index < 0 || index >= static_cast<int>(menuBar_->actions().size()))
+        return;
+    QAction* top = menuBar_->actions()[index];
+    QMenu* menu = top->menu();
+    if (!menu)
+        return;
+    activateWindow();
+    menuBar_->setActiveAction(top);
+    // As a menu opened from the keyboard: its first item chosen.
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled()) {
+            menu->setActiveAction(a);
+            break;
+        }
 }
 
 void TopWindow::MirrorMenu() {
@@ -185,7 +222,10 @@ void TopWindow::MirrorMenu() {
                     return;
                 }
                 if (!(item.flags & MF_SEPARATOR)) {
-                    action->setText(FromAnsi(item.text));
+                    if (action->menu())
+                        action->setText(FromAnsi(item.text));
+                    else
+                        SetItemText(action, item.text);
                     action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
                 }
                 if (item.flags & MF_POPUP)
@@ -210,6 +250,7 @@ void TopWindow::Mirror(WindowChange what) {
     switch (what) {
     case WindowChange::Text:
         setWindowTitle(FromAnsi(hwnd_->text));
+        FitTitle();
         break;
     case WindowChange::Enabled:
         blocked_ = !hwnd_->enabled;
@@ -239,11 +280,37 @@ void TopWindow::Mirror(WindowChange what) {
     }
 }
 
+void TopWindow::FitTitle() {
+    // On Wayland the title bar is drawn by the program itself where the
+    // compositor leaves the decorations to it (GNOME's, weston), with the
+    // title centred and cut at the window's buttons: a title wider than
+    // the window less the buttons at each side loses its end ("RPN
+    // Scientific Calculat"). The window is made that much wider there, the
+    // template's area centred in it. On X the window manager draws it.
+    if (!titleWidth_ || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        (windowFlags() & Qt::FramelessWindowHint))
+        return;
+    // The buttons (three, with their spacing and margin) and the icon take
+    // at most this much at each side, with some room to spare; the title is
+    // measured in the application's font and in the 14-pixel one the
+    // decorations use.
+    constexpr int kButtonsSide = 100;
+    QFont decoration = font();
+    decoration.setPixelSize(14);
+    const QString title = windowTitle();
+    int text = std::max(QFontMetrics(font()).horizontalAdvance(title),
+                        QFontMetrics(decoration).horizontalAdvance(title));
+    int width = title.isEmpty() ? 0 : text + 2 * kButtonsSide;
+    titleWidth_->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
+}
+
 void TopWindow::ShowFirstTime() {
     shownBefore_ = true;
     if (owner_ && owner_->isVisible() && hwnd_ && hwnd_->besideOwner) {
-        // Beside the owner, its top level with the owner's, on its screen;
-        // beside the owner's other such windows that stand at its right.
+        // Beside the owner, on its screen, over neither the owner nor the
+        // owner's other windows that stand beside it. The frame the desktop
+        // gives this window is taken to be as wide as the owner's.
         layout()->activate();
         QSize size = sizeHint().expandedTo(minimumSize());
         if (QScreen* screen = owner_->screen()) {
@@ -251,14 +318,14 @@ void TopWindow::ShowFirstTime() {
             const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                                    frame.right() - client.right(),
                                    frame.bottom() - client.bottom());
-            QRect beside = frame;
+            std::vector<QRect> taken;
             for (QObject* child : owner_->children())
                 if (auto* other = qobject_cast<TopWindow*>(child);
                     other && other != this && other->isVisible() && other->Hwnd() &&
-                    other->Hwnd()->besideOwner && other->frameGeometry().left() > frame.right())
-                    beside = beside.united(other->frameGeometry());
-            QRect at = PlaceBeside(beside, size.grownBy(margins), size.width(),
-                                   screen->availableGeometry());
+                    other->Hwnd()->besideOwner)
+                    taken.push_back(other->frameGeometry());
+            QRect at =
+                PlaceBesideOthers(frame, taken, size.grownBy(margins), screen->availableGeometry());
             move(at.topLeft());
         }
     } else if (owner_ && owner_->isVisible()) {
@@ -307,6 +374,20 @@ void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (hwnd_ && !blocked_)
         sink_->Close(hwnd_);
+}
+
+void TopWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The dialogs of child style (an installer's, inside its frame window)
+    // move with this window as child windows do: opened over it before the
+    // window manager placed it, they stay over it where it puts it.
+    const QPoint by = event->pos() - event->oldPos();
+    if (by.isNull())
+        return;
+    for (QObject* child : children())
+        if (auto* other = qobject_cast<TopWindow*>(child);
+            other && other->Hwnd() && (other->Hwnd()->style & WS_CHILD) && other->shownBefore_)
+            other->move(other->pos() + by);
 }
 
 void TopWindow::paintEvent(QPaintEvent* event) {

@@ -4,9 +4,12 @@
 //
 // The window has a fixed size and no maximize button. A dialog with an
 // owner is a transient window of the owner's window, opened centred over
-// it (a template position down is kept: see ShowFirstTime); a modal dialog
-// is window-modal. A dialog template without a caption
-// gives a window without a title bar, drawn with its own frame.
+// it (a template position down is kept: see ShowFirstTime), and a dialog of
+// child style moves with its owner; a modal dialog is window-modal. On
+// Wayland, where the program draws the title bar, the window is at least
+// as wide as its title needs beside the buttons. A
+// dialog template without a caption gives a window without a title bar,
+// drawn with its own frame.
 #pragma once
 
 #include "platform/qt/controls.h"
@@ -22,6 +25,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QSpacerItem;
 
 class TopWindow : public QWidget {
     Q_OBJECT
@@ -38,9 +42,10 @@ class TopWindow : public QWidget {
     // window's menu, and the item's action; false when the menu has no such
     // item.
     bool FindMenuItem(int id, QAction*& popup, QAction*& item) const;
-    // Activates the window and opens the popup of its menu bar whose
-    // mnemonic is the key (a Qt key code); false when none has it.
-    bool OpenMenuByLetter(int qtKey);
+    // Activates the window and opens popup index of its menu bar (of the
+    // window's menu), its first item chosen, as a menu opened from the
+    // keyboard.
+    void OpenMenuPopupFromKeyboard(int index);
     const DialogUnits& Units() const { return units_; }
     const std::vector<ControlView*>& Controls() const { return controls_; }
     bool ThreeD() const { return threeD_; }
@@ -56,12 +61,14 @@ class TopWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void BuildMenuBar();
     void MirrorMenu();
     void ShowFirstTime();
+    void FitTitle();
     int FrameWidth() const;
 
     InputSink* sink_;
@@ -73,6 +80,7 @@ class TopWindow : public QWidget {
     DialogUnits units_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    QSpacerItem* titleWidth_ = nullptr; // the width the title needs, where it is drawn here
     // The menu's items in the order of a walk of the menu record, popups
     // before their items; a popup's entry is its menu action.
     std::vector<QAction*> menuActions_;

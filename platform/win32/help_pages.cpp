@@ -1,5 +1,6 @@
 #include "platform/win32/help_pages.h"
 
+#include "platform/filewrite.h"
 #include "platform/win32/native_system.h"
 #include "platform/winhelp.h"
 
@@ -80,7 +81,7 @@ std::string WriteHelpPages(const std::string& bookFile, const std::string& page,
         for (std::size_t i = 0; i < book->pageCount; ++i) {
             const HelpPage& p = book->pages[i];
             std::string html = p.html ? p.html : "";
-            if (!w32::ReplaceWholeFile(dir + "/" + p.name + ".html", html.data(), html.size()))
+            if (!SaveWholeFile((dir + "/" + p.name + ".html").c_str(), html.data(), html.size()))
                 return {};
         }
         Written().insert(dir);
@@ -90,7 +91,7 @@ std::string WriteHelpPages(const std::string& bookFile, const std::string& page,
         // file, which carries no key of its own.
         std::string html = HelpSearchPage(bookFile, *search);
         std::string file = dir + "/search.html";
-        if (!w32::ReplaceWholeFile(file, html.data(), html.size()))
+        if (!SaveWholeFile(file.c_str(), html.data(), html.size()))
             return {};
         return file;
     }

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 
 #include <knownfolders.h>
 #include <objbase.h>
@@ -45,47 +48,106 @@ std::string ProgramPath(const std::wstring& wide) {
     return path;
 }
 
-bool ReplaceWholeFile(const std::string& path, const void* data, std::size_t size) {
-    std::wstring target = Wide(path);
-    std::size_t slash = path.find_last_of("/\\");
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (target.empty() || base.empty())
-        return false;
-    DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        attributes = FILE_ATTRIBUTE_NORMAL;
-    attributes &=
-        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (attributes == 0)
-        attributes = FILE_ATTRIBUTE_NORMAL;
-    std::wstring temp;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = Wide(dir + "." + base + "." + std::to_string(::GetCurrentProcessId()) + "-" +
-                    std::to_string(attempt) + ".new");
-        h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-        if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
-            return false;
+int LastErrorNumber() {
+    switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+        return EBUSY;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    default:
+        return EIO;
     }
+}
+
+namespace {
+// A descriptor of the C run-time for handle h, or -1 (h closed).
+int DescriptorOf(HANDLE h, int flags, int& error) {
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
+    if (fd < 0) {
+        error = EMFILE;
+        ::CloseHandle(h);
+    }
+    return fd;
+}
+} // namespace
+
+int CreateHeldFile(const std::string& path, const std::string& attributesOf, int& error) {
+    std::wstring wide = Wide(path);
+    if (wide.empty()) {
+        error = EINVAL;
+        return -1;
+    }
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (!attributesOf.empty()) {
+        DWORD a = ::GetFileAttributesW(Wide(attributesOf).c_str());
+        if (a != INVALID_FILE_ATTRIBUTES)
+            a &=
+                FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (a != INVALID_FILE_ATTRIBUTES && a != 0)
+            attributes = a;
+    }
+    // Shared for deletion alone: the rename into place is a deletion of the
+    // spare name, made while the file is still held.
+    HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                             attributes, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = LastErrorNumber();
+        return -1;
+    }
+    return DescriptorOf(h, _O_WRONLY, error);
+}
+
+bool FlushDescriptor(int fd) {
+    return _commit(fd) == 0;
+}
+
+bool RemoveIfUnheld(const std::string& path) {
+    HANDLE h = ::CreateFileW(Wide(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = true;
-    const char* p = static_cast<const char*>(data);
-    while (ok && size > 0) {
-        DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-        DWORD written = 0;
-        ok = ::WriteFile(h, p, chunk, &written, nullptr) && written > 0;
-        p += written;
-        size -= written;
+    return ::CloseHandle(h) != FALSE;
+}
+
+int OpenJournalFile(const std::string& path, bool create, int& error) {
+    std::wstring wide = Wide(path);
+    if (wide.empty()) {
+        error = EINVAL;
+        return -1;
     }
-    ok = ok && ::FlushFileBuffers(h);
-    ok = ::CloseHandle(h) && ok;
-    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        ::DeleteFileW(temp.c_str());
-    return ok;
+    // A run holds its journal for writing and lets others read it; a
+    // recovery asks for writing with no sharing, which fails while the run
+    // is alive.
+    HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             create ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_DELETE,
+                             nullptr, create ? CREATE_NEW : OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = LastErrorNumber();
+        return -1;
+    }
+    return DescriptorOf(h, _O_RDWR, error);
 }
 
 void* NewEvent() {
@@ -102,6 +164,9 @@ void ResetEvent(void* event) {
 void WaitEvent(void* event, unsigned milliseconds) {
     if (event)
         ::WaitForSingleObject(static_cast<HANDLE>(event), milliseconds);
+}
+bool EventIsSet(void* event) {
+    return event && ::WaitForSingleObject(static_cast<HANDLE>(event), 0) == WAIT_OBJECT_0;
 }
 
 namespace {
@@ -261,6 +326,28 @@ std::string ShortcutBytes(const std::string& program, const std::string& icon,
     return bytes;
 }
 
+std::string ShortcutTarget(const std::string& path) {
+    HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::string target;
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            std::wstring wide = Wide(path);
+            wchar_t to[MAX_PATH + 1] = {};
+            if (!wide.empty() && SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) &&
+                SUCCEEDED(link->GetPath(to, MAX_PATH, nullptr, SLGP_RAWPATH)) && to[0])
+                target = ProgramPath(to);
+            file->Release();
+        }
+        link->Release();
+    }
+    if (SUCCEEDED(init))
+        ::CoUninitialize();
+    return target;
+}
+
 MemoryFigures ReadMemoryFigures() {
     MemoryFigures m;
     MEMORYSTATUSEX status{};
@@ -307,6 +394,23 @@ FileStatus StatusOf(const std::string& path) {
         ::CloseHandle(h);
     }
     return s;
+}
+
+bool StatusOfDescriptor(int fd, FileStatus& s) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info))
+        return false;
+    s = FileStatus{};
+    s.exists = true;
+    s.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    s.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    s.id = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    s.volume = info.dwVolumeSerialNumber;
+    s.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    s.writeTime = (std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                  info.ftLastWriteTime.dwLowDateTime;
+    return true;
 }
 
 std::string FinalPath(const std::string& path) {

@@ -28,18 +28,30 @@ inline std::filesystem::path PathOf(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).make_preferred();
 }
 
-// Writes size bytes as the whole file at path (UTF-8): a new file beside it
-// (".NAME.PID-N.new"), flushed to the disk, then moved over it with
-// MoveFileEx (replace, write-through). Nothing is left beside it when a step
-// fails. attributesOf: the new file takes the attributes of the file it
-// replaces.
-bool ReplaceWholeFile(const std::string& path, const void* data, std::size_t size);
+// The whole-file save's steps (platform/filewrite_win32.cpp). The system's
+// errors are given as the C library's error numbers (ENOSPC, EACCES ...).
+//
+// A new file at path (UTF-8) that nobody else may open while it is held: a
+// descriptor of the C run-time for writing, or -1 with error (EEXIST when
+// the name is taken). It may be renamed (MoveReplacing) while held.
+// attributesOf: an existing file whose attributes it takes (hidden,
+// archive, not content-indexed), or empty.
+int CreateHeldFile(const std::string& path, const std::string& attributesOf, int& error);
+// Flushes the file of descriptor fd to the disk.
+bool FlushDescriptor(int fd);
+// Removes the file at path when no one holds it open (a save that was
+// killed left it). Returns whether it went.
+bool RemoveIfUnheld(const std::string& path);
+// The C library's error number for the system's last error.
+int LastErrorNumber();
 
 // An event that stays set until it is reset (a HANDLE).
 void* NewEvent();
 void SetEvent(void* event);
 void ResetEvent(void* event);
 void WaitEvent(void* event, unsigned milliseconds);
+// Whether the event is set now.
+bool EventIsSet(void* event);
 
 // Calls handler on the console's thread of control events: Ctrl+C and
 // Ctrl+Break (last = false), and the console's close, logoff and shutdown
@@ -71,6 +83,12 @@ void UseParentConsole();
 
 // Flushes the file at path to the disk. Returns false when that fails.
 bool FlushFileToDisk(const std::string& path);
+// A journal of the installer: held open for its run with a descriptor of
+// the C run-time (read and write). Others may read it but not open it for
+// writing, and it may be removed (the removal is done when it is closed).
+// create: a new file (fails with EEXIST when there); otherwise an existing
+// one, which fails (EBUSY) while a run holds it. -1 with error when not.
+int OpenJournalFile(const std::string& path, bool create, int& error);
 // Moves the file from one path to another, replacing what is there, with
 // write-through.
 bool MoveReplacing(const std::string& from, const std::string& to);
@@ -86,6 +104,9 @@ std::string UserPrograms();
 // empty when the shell cannot make one.
 std::string ShortcutBytes(const std::string& program, const std::string& icon,
                           const std::string& description);
+// The program that the shortcut (.lnk) at path names, in the program's form;
+// empty when it cannot be read or names none.
+std::string ShortcutTarget(const std::string& path);
 
 // The status of a file, as far as a profile needs it.
 struct FileStatus {
@@ -100,6 +121,10 @@ struct FileStatus {
     bool unreachable = false;    // it may be there but cannot be looked at
 };
 FileStatus StatusOf(const std::string& path);
+
+// The status of the open file of descriptor fd (of the C run-time): its
+// last write, size, volume and index. False when it cannot be read.
+bool StatusOfDescriptor(int fd, FileStatus& status);
 
 // The path of the file that the links (symbolic links, junctions) at path
 // lead to, in the program's form; empty when they lead nowhere.

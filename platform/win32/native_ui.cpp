@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include <commdlg.h>
 #include <shellapi.h>
 
@@ -145,6 +147,10 @@ LRESULT CALLBACK TopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_EXITMENULOOP:
         if (g_events)
             g_events->MenuLoopEnded();
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && g_events && user)
+            g_events->Activated(user);
         break;
     case WM_ENTERIDLE:
         if (g_events)
@@ -657,7 +663,11 @@ void Wait(void* event, unsigned timeoutMs) {
                                   MWMO_INPUTAVAILABLE);
 }
 
-bool ClipboardText(std::string& ansiText) {
+bool ClipboardOffersText() {
+    return ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT);
+}
+
+bool ClipboardTextStart(std::string& ansiText, std::size_t count) {
     if (!::IsClipboardFormatAvailable(CF_UNICODETEXT))
         return false;
     bool ok = false;
@@ -671,7 +681,7 @@ bool ClipboardText(std::string& ansiText) {
     ok = false;
     if (HANDLE mem = ::GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* p = static_cast<const wchar_t*>(::GlobalLock(mem))) {
-            std::size_t max = ::GlobalSize(mem) / sizeof(wchar_t);
+            std::size_t max = std::min(::GlobalSize(mem) / sizeof(wchar_t), count);
             std::size_t n = 0;
             while (n < max && p[n])
                 ++n;
@@ -725,6 +735,10 @@ bool SaveFileDialog(Native owner, const std::string& ansiFilter, const std::stri
 
 void Beep() {
     ::MessageBeep(MB_OK);
+}
+
+bool KeyDown(unsigned vk) {
+    return (::GetAsyncKeyState(static_cast<int>(vk)) & 0x8000) != 0;
 }
 
 void PostClick(Native control) {

@@ -66,6 +66,8 @@ class Events {
     virtual void SystemLoopIdle() {}
     // The system's menu loop ended: the key releases it took are not coming.
     virtual void MenuLoopEnded() {}
+    // The person (or the system) activated a top-level window.
+    virtual void Activated(void* top) {}
 };
 
 // Starts the user interface (window classes, the font, the clipboard's
@@ -146,8 +148,10 @@ void SetCloseEnabled(Native top, bool enabled);
 int Dispatch();
 void Wait(void* event, unsigned timeoutMs = 0xFFFFFFFFu);
 
-// The clipboard's text in ANSI (false: no text), and putting text on it.
-bool ClipboardText(std::string& ansiText);
+// Whether the clipboard offers text; its text's first count characters in
+// ANSI (false: no text, or it could not be had); putting text on it.
+bool ClipboardOffersText();
+bool ClipboardTextStart(std::string& ansiText, std::size_t count);
 void SetClipboardText(const std::string& ansiText);
 // For a script: another program's window puts text (or, with nullptr,
 // only a picture) on the clipboard.
@@ -160,6 +164,8 @@ bool SaveFileDialog(Native owner, const std::string& ansiFilter, const std::stri
                     std::string& path);
 
 void Beep();
+// Whether the key is down on the keyboard now.
+bool KeyDown(unsigned vk);
 
 // For a script: input as the system hands it to a window.
 void PostClick(Native control);

@@ -101,7 +101,7 @@ void Win32ScriptScreen::ChooseFromMenu(HWND window, int id) {
 void Win32ScriptScreen::KeyEvent(int vk, int scan, bool release) {
     {
         FloatEnvironmentKept kept;
-        if (w32ui::Native top = NativeOf(FrontWindow())) {
+        if (w32ui::Native top = NativeOf(KeyWindow())) {
             // The key data as Windows builds it: repeat count 1, the scan
             // code, and for a release the previous state and the transition.
             std::uint32_t data = 1u | (static_cast<std::uint32_t>(scan & 0xFF) << 16);
@@ -123,6 +123,11 @@ void Win32ScriptScreen::KeyEvent(int vk, int scan, bool release) {
     default:
         break;
     }
+    Settle();
+}
+
+void Win32ScriptScreen::Activate(HWND window) {
+    TakeKeyboard(window);
     Settle();
 }
 

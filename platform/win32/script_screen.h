@@ -39,7 +39,10 @@ class Win32ScriptScreen : public Win32Screen, public ScriptInput {
     void ChooseFromMenu(HWND window, int id) override;
     bool HasKey(int vk, int scan) const override { return vk > 0 && vk < 256; }
     void KeyEvent(int vk, int scan, bool release) override;
+    void Activate(HWND window) override;
     void CloseByButton(HWND window) override;
+    void SetDecimalSeparator(char separator) override { decimalSeparator_ = separator; }
+    char DecimalSeparator() override { return decimalSeparator_; }
     bool PutOnClipboard(const std::string* utf8Text) override;
     void AnswerFileDialog(std::optional<std::string> path) override {
         answers_.Add(std::move(path));
@@ -56,6 +59,9 @@ class Win32ScriptScreen : public Win32Screen, public ScriptInput {
         if (inProcess)
             Win32Screen::ClipboardChanged(inProcess);
     }
+    // Only the script activates windows: what the system activates as
+    // windows come and go is not the person's choice.
+    void Activated(void*) override {}
 
   private:
     void Settle();
@@ -64,4 +70,5 @@ class Win32ScriptScreen : public Win32Screen, public ScriptInput {
     FileDialogAnswers answers_;
     FileDialogAnswers saveAnswers_;
     bool shift_ = false, control_ = false, alt_ = false;
+    char decimalSeparator_ = '.'; // a script's locale writes a decimal point
 };

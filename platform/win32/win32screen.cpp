@@ -13,6 +13,10 @@ const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
 
 namespace {
 
+// The keys F4 and F10 (which the calculator has no name for).
+constexpr unsigned kF4 = 0x73;
+constexpr unsigned kF10 = 0x79;
+
 // Between two looks at the system's queue while a program runs.
 constexpr DWORD kPollIntervalMs = 2;
 
@@ -394,10 +398,9 @@ void Win32Screen::ShowHelp(HWND owner, const std::string& file, const std::strin
 }
 
 void Win32Screen::ImportClipboard() {
-    std::string text;
-    if (!w32ui::ClipboardText(text))
+    if (!w32ui::ClipboardOffersText())
         return;
-    ClipboardSetFromOutside(&text);
+    ClipboardOfferedFromOutside(true);
     ++clipboardChanges_;
     Delivered();
 }
@@ -426,26 +429,16 @@ void Win32Screen::EditTyped(void* edit, const std::string& ansiText) {
 bool Win32Screen::Key(void* top, void* focus, bool release, bool system, unsigned vk,
                       std::uint32_t keyData) {
     HWND f = Live(focus);
-    // Alt and a letter in a window beside the calculator (the stack, the
-    // tape) opens the calculator's menu, as the keys there are its keys.
-    HWND t = Live(top);
-    HWND front = FrontWindow();
-    bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-    if (system && !release && letter && t && front && t != front && t->shownInactive && !t->menu &&
-        front->menu)
-        if (w32ui::Native native = NativeOf(front)) {
-            w32ui::OpenMenuByLetter(native, vk);
-            return false;
-        }
-    // Alt and a letter in a window with a menu bar are the menu's alone, as
-    // a menu's shortcut takes the key on the Qt screen.
-    if (system && letter && t && t->menu)
-        return true;
     // An edit box keeps the keys of typing; the dialog's keys (Enter,
     // Escape, Tab) and those with Alt are the window system's.
     if (f && f->kind == ControlKind::Edit && !system && vk != VK_RETURN && vk != VK_ESCAPE &&
         vk != VK_TAB)
         return true;
+    const bool altAlone = vk == VK_MENU && release && !keyWithAlt_;
+    if (vk == VK_MENU && !release && !KeyInputHeld(VK_MENU))
+        keyWithAlt_ = false;
+    else if (vk != VK_MENU && !release && KeyInputHeld(VK_MENU))
+        keyWithAlt_ = true;
     // The comma of a decimal-comma locale is the keypad's decimal key, scan
     // code and all.
     constexpr std::uint32_t kDecimalScan = 0x53;
@@ -453,16 +446,58 @@ bool Win32Screen::Key(void* top, void* focus, bool release, bool system, unsigne
         vk = VK_DECIMAL;
         keyData = (keyData & ~(0x1FFu << 16)) | (kDecimalScan << 16);
     }
-    if (front) {
-        PostMessage(front, release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk),
-                    static_cast<LPARAM>(keyData));
+    if (HWND target = KeyWindow()) {
+        // The system marks a repeat (the previous-state bit); a press it
+        // does not mark is a new one, also of a key whose release went to
+        // another program.
+        if (!release && !(keyData & (1u << 30)))
+            ForgetKeyInput(static_cast<int>(vk));
+        PostKeyInput(target, static_cast<int>(vk), static_cast<LPARAM>(keyData & ~(1u << 29)),
+                     release);
         down_.erase(std::remove(down_.begin(), down_.end(), vk), down_.end());
         if (!release)
             down_.push_back(vk);
         Delivered();
     }
-    // Alt and F10 (the system's keys) also go on to the system's menu.
-    return system;
+    // The system's own menu keys go on to the real window too: Alt pressed
+    // and released alone and F10 (the menu bar), Alt+F4 (close). Alt with a
+    // letter stays the window system's.
+    return (vk == VK_MENU && (!release || altAlone)) || vk == kF10 || (system && vk == kF4);
+}
+
+void Win32Screen::OpenMenuFromKeyboard(HWND hwnd, int index) {
+    w32ui::Native native = NativeOf(hwnd);
+    if (!native || !hwnd->menu || index < 0 || index >= static_cast<int>(hwnd->menu->items.size()))
+        return;
+    if (int letter = winsys::MnemonicOf(hwnd->menu->items[static_cast<std::size_t>(index)].text))
+        w32ui::OpenMenuByLetter(native, static_cast<unsigned>(letter));
+}
+
+bool Win32Screen::ClipboardTextStart(std::string& text, std::size_t count) {
+    return w32ui::ClipboardTextStart(text, count);
+}
+
+char Win32Screen::DecimalSeparator() {
+    return w32::DecimalComma() ? ',' : '.';
+}
+
+void Win32Screen::Activated(void* top) {
+    HWND t = Live(top);
+    if (!t)
+        return;
+    // A modifier let go while another program had the keyboard: its release
+    // never came, and Alt or Ctrl would make every key a menu key or a chord.
+    for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        if (KeyInputHeld(vk) && !w32ui::KeyDown(static_cast<unsigned>(vk)))
+            if (HWND target = KeyWindow()) {
+                LPARAM data =
+                    1 |
+                    (static_cast<LPARAM>(MapVirtualKeyToScan(static_cast<UINT>(vk)) & 0xFF) << 16) |
+                    (LPARAM(1) << 30) | (LPARAM(1) << 31);
+                PostKeyInput(target, vk, data, true);
+                Delivered();
+            }
+    TakeKeyboard(t);
 }
 
 void Win32Screen::MenuOpens(void* top, int index) {
@@ -510,19 +545,18 @@ void Win32Screen::SessionEnds() {
 void Win32Screen::MenuLoopEnded() {
     // The menu loop took the release of Alt, which opened it: it is let go
     // now.
-    HWND front = FrontWindow();
-    if (front && std::find(down_.begin(), down_.end(), unsigned(VK_MENU)) != down_.end()) {
+    HWND target = KeyWindow();
+    if (target && std::find(down_.begin(), down_.end(), unsigned(VK_MENU)) != down_.end()) {
         LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyToScan(VK_MENU) & 0xFF) << 16) |
                       (LPARAM(1) << 30) | (LPARAM(1) << 31);
-        PostMessage(front, WM_KEYUP, VK_MENU, data);
+        PostKeyInput(target, VK_MENU, data, true);
         Delivered();
     }
     down_.clear();
 }
 
 void Win32Screen::ClipboardChanged(bool inProcess) {
-    std::string text;
-    ClipboardSetFromOutside(w32ui::ClipboardText(text) ? &text : nullptr);
+    ClipboardOfferedFromOutside(w32ui::ClipboardOffersText());
     ++clipboardChanges_;
     Delivered();
 }

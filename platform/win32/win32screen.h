@@ -12,13 +12,18 @@
 // it over: a click on a button (BN_CLICKED) through ClickControl, a list's
 // new selection through SelectListItem, typing in an edit box through
 // TypeIntoEdit, a menu's item through ChooseMenuItem (and OpenMenuPopup as
-// its popup opens), the close button through the system menu's Close. Key
-// messages are posted to the window in front as they come (virtual-key code,
-// scan code, the repeat bit); an edit box keeps the keys of typing, and the
-// system keeps Alt and F10, its menu keys, which the window system hears too.
-// Where the user's locale writes a decimal comma, the comma key is the
-// keypad's decimal key, as on the Qt screen. Help pages open in the
-// person's web browser (platform/win32/help_pages.h).
+// its popup opens), the close button through the system menu's Close, the
+// activation of a window through TakeKeyboard. Every key goes to the window
+// the keys go to (KeyWindow) through PostKeyInput as it comes (virtual-key
+// code, scan code, and the repeat taken from the message's previous-state
+// bit); an edit box keeps the keys of typing. The menus are real menus
+// (ShowsMenus): Alt pressed and released alone and F10 open the menu bar
+// the system's way, and Alt with a letter is the window system's, which
+// opens the popup of that mnemonic here (OpenMenuFromKeyboard) or beeps.
+// Where the user's locale writes a decimal comma (LOCALE_SDECIMAL), the
+// comma key is the keypad's decimal key, as on the Qt screen, and numbers
+// are copied and pasted with the comma. Help pages open in the person's
+// web browser (platform/win32/help_pages.h).
 //
 // The system's message loop runs inside the window system's waits:
 // WaitForInput dispatches until some input was handed in (and wakes for a
@@ -49,14 +54,18 @@ class Win32Screen : public Screen, protected w32ui::Events {
     bool WaitForInput() override;
     void PollInput() override;
     void Beep() override;
+    bool ShowsMenus() const override { return true; }
+    void OpenMenuFromKeyboard(HWND hwnd, int index) override;
+    bool ClipboardTextStart(std::string& text, std::size_t count) override;
     void SetClipboardText(const std::string& text) override;
+    char DecimalSeparator() override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;
     bool ChooseSaveFile(HWND owner, const std::string& filter, const std::string& defaultExtension,
                         std::string& path) override;
     void ShowHelp(HWND owner, const std::string& file, const std::string& page,
                   const std::string* search) override;
 
-    // Takes the text that the clipboard held before the start.
+    // Takes what the clipboard offered before the start.
     void ImportClipboard();
 
   protected:
@@ -81,6 +90,7 @@ class Win32Screen : public Screen, protected w32ui::Events {
     void SessionEnds() override;
     void ClipboardChanged(bool inProcess) override;
     void MenuLoopEnded() override;
+    void Activated(void* top) override;
     // Whether a top-level window was shown since the last call.
     bool TakeShown() {
         bool shown = shown_;
@@ -116,4 +126,5 @@ class Win32Screen : public Screen, protected w32ui::Events {
     bool shown_ = false;
     // The keys posted down whose release has not been posted, in order.
     std::vector<unsigned> down_;
+    bool keyWithAlt_ = false; // a key went down while Alt was held
 };

@@ -59,8 +59,10 @@ inline std::string CheckInvariants(const CalcState& s, bool entryShown = true) {
         return "store and recall pending at once";
     // A refused paste leaves a number being typed as the reset entry " 0"
     // at entry position 1, without a cursor: the next digit replaces it.
-    bool resetEntry =
-        s.Status[S_ENTRYPOS] == 1 && s.Status[S_EXPONENT] == 0 && std::strcmp(s.Display, " 0") == 0;
+    // The sign key changes its sign position as it does while typing
+    // ("-0"), and the next digit then starts a negative number ("-5_").
+    bool resetEntry = s.Status[S_ENTRYPOS] == 1 && s.Status[S_EXPONENT] == 0 &&
+                      (std::strcmp(s.Display, " 0") == 0 || std::strcmp(s.Display, "-0") == 0);
     if (s.Status[S_NEWNUM] == 0 && entryShown && !resetEntry) {
         int pos = s.Status[S_ENTRYPOS];
         if (pos < 1 || pos + 1 >= kDisplaySize)

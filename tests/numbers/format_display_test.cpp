@@ -137,3 +137,35 @@ TEST(DisplayTextOctal, ExactAboveSixtyFourBits) {
 }
 
 } // namespace
+
+// Whole numbers below 10^17 in "all" mode are written without the C
+// format's long way round, to the same text; the rest as before.
+TEST(DisplayTextAll, WholeNumbersAsTheFormatWritesThem) {
+    const Real values[] = {
+        0,
+        -0.0L,
+        1,
+        -1,
+        7,
+        10,
+        -200000,
+        123456789,
+        9007199254740992.0L,  // 2^53
+        9007199254740993.0L,  // 2^53 + 1, whole in an extended real
+        99999999999999999.0L, // the largest below 10^17
+        -99999999999999999.0L,
+        1E17L, // from here the format writes an exponent
+        -1E17L,
+        123456789012345678.0L,
+        0.5L,
+        -2.5L,
+        10000000000000000.5L, // 10^16 and a half
+        1E-300L,
+        std::numeric_limits<Real>::denorm_min(),
+    };
+    for (Real v : values) {
+        char expected[kDisplaySize];
+        FormatReal(expected, sizeof expected, "% .17LG", v);
+        EXPECT_EQ(Shown(v, ID_DECIMAL), expected) << static_cast<double>(v);
+    }
+}

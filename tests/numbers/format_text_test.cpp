@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -154,3 +155,40 @@ TEST(FormatReal, PointInAnyLocale) {
 }
 
 } // namespace
+
+// Whole numbers of up to 18 digits are read without the library's
+// conversion; they read as it reads them, and the rest goes to it.
+TEST(ReadDecimal, WholeNumbersAsTheLibraryReadsThem) {
+    const char* texts[] = {
+        "0",
+        "-0",
+        " 5",
+        "+7",
+        "007",
+        "-200000",
+        " 123456789012345678",
+        "-123456789012345678",
+        "1234567890123456789",
+        "99999999999999999999",
+        "12x",
+        " 3_",
+        "4.",
+        "4.5",
+        "4e2",
+        "4E",
+        "-",
+        "+",
+    };
+    for (const char* t : texts) {
+        std::size_t used = 99;
+        Real got = ReadDecimal(t, 100, &used);
+        const char* p = t;
+        while (*p == ' ')
+            ++p;
+        char* end = nullptr;
+        Real want = std::strtold(p, &end);
+        if (end == p)
+            want = 0;
+        EXPECT_EQ(std::memcmp(&got, &want, 10), 0) << t; // the sign of zero too
+    }
+}

@@ -48,9 +48,37 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", "Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 100, 90, 30, 14},
     {"BUTTON", "Mo&re", kMore, kChild | BS_PUSHBUTTON | WS_TABSTOP, 132, 90, 30, 14},
 };
+// A dialog whose letters belong to more than one control: A (two radio
+// buttons and the text before an edit box), C (two push buttons), B (a
+// disabled button and one that is not); Z is a text drawn without prefixes.
+enum : int {
+    kGo = 701,
+    kAlpha = 702,
+    kAgain = 703,
+    kAfterLabel = 704,
+    kAfter = 705,
+    kZoo = 706,
+    kBackOff = 707,
+    kBack = 708,
+};
+const DialogItemTemplate kSharedItems[] = {
+    {"BUTTON", "&Go", kGo, kChild | BS_PUSHBUTTON | WS_TABSTOP, 4, 4, 40, 14},
+    {"BUTTON", "&Alpha", kAlpha, kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 20, 50,
+     10},
+    {"BUTTON", "&Again", kAgain, kChild | BS_AUTORADIOBUTTON, 4, 30, 50, 10},
+    {"STATIC", "&After:", kAfterLabel, kChild | SS_LEFT | WS_GROUP, 4, 44, 30, 8},
+    {"EDIT", "", kAfter, kChild | WS_BORDER | WS_TABSTOP, 36, 44, 60, 12},
+    {"STATIC", "&Zoo", kZoo, kChild | SS_LEFT | SS_NOPREFIX, 4, 60, 30, 8},
+    {"BUTTON", "&Back", kBackOff, kChild | BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 4, 70, 30, 14},
+    {"BUTTON", "&Back", kBack, kChild | BS_PUSHBUTTON | WS_TABSTOP, 36, 70, 30, 14},
+    {"BUTTON", "&Continue", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 68, 70, 40, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 110, 70, 40, 14},
+};
 const DialogTemplate kDialogs[] = {
     {1, WS_POPUP | DS_MODALFRAME, 0, 0, 170, 110, nullptr, nullptr, 0, "MS Sans Serif", 8, kItems,
      std::size(kItems)},
+    {2, WS_POPUP | DS_MODALFRAME, 0, 0, 160, 90, nullptr, nullptr, 0, "MS Sans Serif", 8,
+     kSharedItems, std::size(kSharedItems)},
 };
 const ResourceTable kResources = {"DLGKEYSTEST", "dialog manager tests",
                                   kDialogs,      std::size(kDialogs),
@@ -105,8 +133,8 @@ class DialogKeys : public ::testing::Test {
         ReleaseDestroyedWindows();
     }
 
-    void Open() {
-        dlg = CreateDialogParam(RegisterModule(&kResources), 1, nullptr, TestDlgProc, 0);
+    void Open(int templateId = 1) {
+        dlg = CreateDialogParam(RegisterModule(&kResources), templateId, nullptr, TestDlgProc, 0);
         ASSERT_NE(dlg, nullptr);
         ShowWindow(dlg, SW_SHOW);
         g_commands.clear();
@@ -119,11 +147,12 @@ class DialogKeys : public ::testing::Test {
             if (!IsWindow(dlg) || !winsys::DialogKeyMessage(dlg, m))
                 DispatchMessage(&m);
     }
+    // A key as the screens hand it in (Alt held makes it a system key).
     void Post(UINT msg, int vk) {
         LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyToScan(vk)) << 16);
         if (msg == WM_KEYUP)
             data |= (1L << 30) | (1L << 31);
-        PostMessage(dlg, msg, static_cast<WPARAM>(vk), data);
+        PostKeyInput(dlg, vk, data, msg == WM_KEYUP);
     }
     void Down(int vk) {
         Post(WM_KEYDOWN, vk);
@@ -326,6 +355,79 @@ TEST_F(DialogKeys, EditBoxKeepsLettersUnlessAltIsHeldAndIsSelectedWhenTabbedTo) 
     // The mnemonic of a text gives the focus to the control after it.
     Key('P');
     EXPECT_EQ(Focus(), kPath);
+}
+
+TEST_F(DialogKeys, ALetterOfSeveralControlsMovesTheFocusToTheNextOfThemAndPressesNothing) {
+    Open(2);
+    ASSERT_EQ(Focus(), kGo);
+    // A: the two radio buttons, then the edit box after the text "&After:";
+    // in the box a letter is typing, Alt with it goes round to the first.
+    struct Step {
+        int vk, modifier, focus;
+    };
+    const Step steps[] = {
+        {'A', 0, kAlpha}, {'A', 0, kAgain},       {'A', 0, kAfter},
+        {'A', 0, kAfter}, {'A', VK_MENU, kAlpha}, {'A', VK_MENU, kAgain},
+        {'C', 0, IDOK},   {'C', 0, IDCANCEL},     {'C', VK_MENU, IDOK},
+    };
+    for (const Step& st : steps) {
+        Key(st.vk, st.modifier);
+        EXPECT_EQ(Focus(), st.focus) << static_cast<char>(st.vk) << " with " << st.modifier;
+    }
+    EXPECT_TRUE(Clicks().empty()) << "a shared letter presses nothing";
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kAlpha), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kAgain), BST_UNCHECKED);
+    // The focused one is pressed by its own keys: Enter presses Continue.
+    Key(VK_RETURN);
+    EXPECT_EQ(Clicks(), (std::vector<Command>{{IDOK, BN_CLICKED}}));
+}
+
+TEST_F(DialogKeys, ALetterOfOneUsableControlPressesIt) {
+    Open(2);
+    // The disabled Back does not share the letter: the other is pressed.
+    Key('B');
+    EXPECT_EQ(Focus(), kBack);
+    EXPECT_EQ(Clicks(), (std::vector<Command>{{kBack, BN_CLICKED}}));
+    // A text drawn without prefixes has no mnemonic.
+    g_commands.clear();
+    Key('Z');
+    EXPECT_EQ(Focus(), kBack);
+    EXPECT_TRUE(g_commands.empty());
+    // Go is the only G, with Alt too.
+    Key('G', VK_MENU);
+    EXPECT_EQ(Focus(), kGo);
+    EXPECT_EQ(Clicks(), (std::vector<Command>{{kGo, BN_CLICKED}}));
+}
+
+TEST_F(DialogKeys, CtrlWithALetterIsNoMnemonic) {
+    Open();
+    for (int vk : {'O', 'T', 'F', 'R', 'P', 'M'}) {
+        Key(vk, VK_CONTROL);
+        EXPECT_EQ(Focus(), kTwo) << static_cast<char>(vk);
+    }
+    EXPECT_TRUE(g_commands.empty());
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kTwo), BST_CHECKED);
+    // Ctrl and Alt together are no mnemonic either (as on Windows, Ctrl
+    // makes the key a plain key).
+    Post(WM_KEYDOWN, VK_CONTROL);
+    Key('O', VK_MENU);
+    Post(WM_KEYUP, VK_CONTROL);
+    Pump();
+    EXPECT_EQ(Focus(), kTwo);
+    EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(DialogKeys, AltWithALetterNoControlHasBeepsAndTheLetterAloneDoesNot) {
+    Open();
+    int beeps = BeepCount();
+    Key('Q');
+    EXPECT_EQ(BeepCount(), beeps);
+    Key('Q', VK_MENU);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    Key(VK_LEFT, VK_MENU);
+    EXPECT_EQ(BeepCount(), beeps + 1) << "Alt with a key that is no letter";
+    EXPECT_EQ(Focus(), kTwo);
+    EXPECT_TRUE(g_commands.empty());
 }
 
 TEST_F(DialogKeys, ClickGivesTheControlTheFocus) {

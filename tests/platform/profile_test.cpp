@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -518,13 +522,90 @@ TEST_F(ProfileTest, AFileTooLargeToReadIsNeverReplaced) {
     }
 }
 
+TEST_F(ProfileTest, ManyCopiesOfAKeyAreAllDeletedAndTheOtherLinesKept) {
+    // 160,000 copies of a register's key between as many other lines: one
+    // deletion takes them all, in two sections of the name, and nothing else.
+    std::string text = "[V]\n", kept = "[V]\n";
+    for (int i = 0; i < 160000; ++i) {
+        text += "a =1\n; other " + std::to_string(i) + "\n";
+        kept += "; other " + std::to_string(i) + "\n";
+        if (i == 80000) {
+            text += "[W]\na =2\n[v]\n";
+            kept += "[W]\na =2\n[v]\n";
+        }
+    }
+    Put(text);
+    EXPECT_EQ(Read("V", "a "), "1");
+    ASSERT_TRUE(WritePrivateProfileString("V", "a ", nullptr, kName));
+    EXPECT_EQ(Read("V", "a "), "DEF");
+    ASSERT_TRUE(WritePrivateProfileString("V", "b ", "3", kName));
+    ASSERT_TRUE(Flush());
+    kept.insert(std::strlen("[V]\n"), "b =3\n"); // after the header: no key is left there
+    EXPECT_TRUE(File() == kept) << File().substr(0, 200);
+    EXPECT_EQ(Read("W", "a "), "2");
+}
+
+TEST_F(ProfileTest, ALastLineWithoutALineEndCountsAsALine) {
+    for (std::size_t full : {kProfileMaxLines - 1, kProfileMaxLines}) {
+        SCOPED_TRACE(full);
+        fs::path d = CaseDir(std::to_string(full));
+        std::ofstream(d / kName) << "[S]\nk=old\n" << std::string(full - 2, '\n') << "; last";
+        if (full < kProfileMaxLines) {
+            EXPECT_EQ(Read("S", "k"), "old");
+        } else {
+            ExpectLeftAlone(d, "DEF", ProfileRefusal::TooLarge);
+            EXPECT_NE(ProfileFlushProblem(kName).reason.find("1,049,600 lines"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ProfileTest, AFlushThatWouldGrowBeyondWhatIsReadLeavesTheFile) {
+    // A file at the limit, already larger than the round numbers: a key
+    // more would make it one the next start refuses.
+    std::ofstream(dir_ / kName) << "[S]\nk=old\n" << std::string(kProfileMaxLines - 2, '\n');
+    std::string before = File();
+    EXPECT_EQ(Read("S", "k"), "old");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", kName));
+    EXPECT_TRUE(Flush()) << "the same number of lines";
+    before.replace(before.find("k=old"), 5, "k=new");
+    ASSERT_TRUE(WritePrivateProfileString("S", "more", "1", kName));
+    EXPECT_FALSE(Flush());
+    EXPECT_EQ(ProfileFlushRefusal(kName), ProfileRefusal::TooLarge);
+    EXPECT_EQ(ProfileFlushProblem(kName).reason,
+              "it would hold more than 128 MiB and 64 KiB, or 1,049,600 lines, that are read");
+    EXPECT_TRUE(File() == before);
+    EXPECT_EQ(FilesInDir(), 1);
+}
+
 TEST_F(ProfileTest, ASpareLeftByAKilledSaveIsRemovedByTheNextSave) {
+    // Only what is certainly stale goes: a spare of this file that no
+    // running save holds locked, and the one spare name of an earlier
+    // version once nothing has written to it for long.
     Put("[S]\nk=1\n");
-    std::ofstream(dir_ / ".test.ini.new") << "[S]\nk=cut off";
+    auto put = [&](const char* name) { std::ofstream(dir_ / name) << "[S]\nk=cut off"; };
+    put(".test.ini.new-Kill3d");
+    put(".test.ini.new");
+    struct timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / ".test.ini.new").c_str(), old, 0), 0);
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", kName));
     ASSERT_TRUE(Flush());
     EXPECT_EQ(File(), "[S]\nk=2\n");
     EXPECT_EQ(NamesIn(dir_), "test.ini");
+
+    put(".test.ini.new-Runs01"); // another calculator's save, still running
+    int held = ::open((dir_ / ".test.ini.new-Runs01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    put(".test.ini.new");          // an earlier version's, just written
+    put(".test.ini.new-toolong7"); // not a spare's name
+    put(".other.ini.new-Kill3d");  // another file's
+    fs::create_directory(dir_ / ".test.ini.new-Dir123");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", kName));
+    ASSERT_TRUE(Flush());
+    ::close(held);
+    EXPECT_EQ(File(), "[S]\nk=3\n");
+    EXPECT_EQ(NamesIn(dir_), ".other.ini.new-Kill3d .test.ini.new .test.ini.new-Dir123 "
+                             ".test.ini.new-Runs01 .test.ini.new-toolong7 test.ini");
 }
 
 TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndKept) {
@@ -583,7 +664,16 @@ TEST(ProfilePathTest, BareNamesGoToTheConfigurationDirectory) {
     EXPECT_EQ(ProfilePath("/abs/file.ini"), "/abs/file.ini");
     SetProfileDirectory("/given");
     EXPECT_EQ(ProfilePath("vexilo.ini"), "/given/vexilo.ini");
+    // Without HOME: the home the password database gives the user, never
+    // the current directory.
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
     SetProfileDirectory("");
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(ProfilePath("vexilo.ini"), std::string(pw->pw_dir) + "/.config/vexilo/vexilo.ini");
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(ProfilePath("vexilo.ini"), std::string(pw->pw_dir) + "/.config/vexilo/vexilo.ini");
     if (oldXdg)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else

@@ -29,6 +29,15 @@ class RaisingScreen : public MemoryScreen {
     void PollInput() override { Work(); }
     void Beep() override { Work(); }
     void SetClipboardText(const std::string&) override { Work(); }
+    bool ClipboardTextStart(std::string& text, std::size_t count) override {
+        Work();
+        text = std::string("42").substr(0, count);
+        return true;
+    }
+    char DecimalSeparator() override {
+        Work();
+        return ',';
+    }
     bool ChooseFile(HWND, const std::string&, std::string&) override {
         Work();
         return false;

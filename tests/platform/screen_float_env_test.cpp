@@ -6,6 +6,7 @@
 #include "platform/clipboard.h"
 #include "platform/commdlg.h"
 #include "platform/resources.h"
+#include "platform/system_profile.h"
 #include "platform/winhelp.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,20 @@ const SeamCase kSeamCases[] = {
          EmptyClipboard();
          SetClipboardData(CF_TEXT, mem);
          CloseClipboard();
+     }},
+    {"clipboard_text_of_another_program",
+     [](HWND w) {
+         ClipboardOfferedFromOutside(true);
+         char text[8];
+         OpenClipboard(w);
+         GetClipboardText(text, sizeof text);
+         CloseClipboard();
+         ClipboardOfferedFromOutside(false);
+     }},
+    {"decimal_separator",
+     [](HWND) {
+         char separator[2];
+         GetProfileString("intl", "sDecimal", ".", separator, sizeof separator);
      }},
 };
 

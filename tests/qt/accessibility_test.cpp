@@ -6,6 +6,8 @@
 #include "qt_fixture.h"
 
 #include <QAccessible>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -216,7 +218,7 @@ TEST_F(AccessibilityTest, EachKeyHasItsKeyboardKeyAsShortcut) {
     } cases[] = {
         {81, "Q"},  {88, "X"},  {13, "Return"}, {8, "Backspace"}, {106, "*"},   {107, "+"},
         {109, "-"}, {111, "/"}, {110, "."},     {4444, "C"},      {17, "Ctrl"}, {48, "0"},
-        {80, "P"},  {70, "F"},  {65, "A"},      {136, ""},        {216, ""},
+        {80, "P"},  {70, "F"},  {65, "A"},      {136, "F5"},      {216, "F6"},  {317, "F7"},
     };
     for (const auto& c : cases) {
         QAccessibleInterface* a = Of(main, c.id);
@@ -260,6 +262,125 @@ TEST_F(AccessibilityTest, ScreenReadersHearTheFocusMoveInADialog) {
     EXPECT_TRUE(heard);
     EXPECT_TRUE(Of(base, IDOK)->state().focused);
     EXPECT_FALSE(Of(base, 207)->state().focused);
+}
+
+// The choices of the Statistics dialog are the labels of their values, and
+// a reader hears the value with the choice (as its description).
+TEST_F(AccessibilityTest, TheStatisticsValuesGoWithTheirChoices) {
+    State.Stat[0] = 3; // three samples: 1, 2, 3 in x
+    State.Stat[1] = 6;
+    State.Stat[3] = 14;
+    WithDialog(50, [&](HWND dlg) {
+        ASSERT_NE(dlg, nullptr);
+        const int xMean = IDC_STAT_RADIO_FIRST + 6;
+        const int xMeanValue = IDC_STAT_FIELD_FIRST + 6;
+        QAccessibleInterface* choice = Of(dlg, xMean);
+        QAccessibleInterface* value = Of(dlg, xMeanValue);
+        ASSERT_NE(choice, nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(choice->role(), QAccessible::RadioButton);
+        EXPECT_EQ(choice->text(QAccessible::Name), QStringLiteral("x mean:"));
+        EXPECT_EQ(choice->text(QAccessible::Description), QStringLiteral(" 2"));
+        auto labelled = choice->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled[0].first->object(), value->object()) << "the choice labels its value";
+        EXPECT_EQ(value->text(QAccessible::Name), QStringLiteral(" 2"));
+        auto label = value->relations(QAccessible::Label);
+        ASSERT_EQ(label.size(), 1);
+        EXPECT_EQ(label[0].first->object(), choice->object()) << "the value's label is its choice";
+        // The sums too: samples.
+        EXPECT_EQ(Of(dlg, IDC_STAT_RADIO_FIRST)->text(QAccessible::Description),
+                  QStringLiteral("3"));
+    });
+}
+
+// The last-key line and the program's name and status fields are read-only
+// texts with names of their own; their values are their texts.
+TEST_F(AccessibilityTest, TheLastKeyAndProgramFieldsHaveNames) {
+    const struct {
+        int id;
+        const char* name;
+        const char* text;
+    } fields[] = {
+        {IDC_LASTKEY, "last key", "sto A..Z, i, (i)"},
+        {IDC_PROGNAME, "program name", "loop.txt"},
+        {IDC_PROGSTATUS, "program status", "idle"},
+    };
+    for (const auto& f : fields) {
+        SetDlgItemText(main, f.id, f.text);
+        QAccessibleInterface* a = Of(main, f.id);
+        ASSERT_NE(a, nullptr) << f.name;
+        EXPECT_EQ(a->role(), QAccessible::EditableText) << f.name;
+        EXPECT_TRUE(a->state().readOnly) << f.name;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(f.name));
+        EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8(f.text)) << f.name;
+    }
+}
+
+// The menu's items are named by their texts; their chords are their
+// shortcuts, not part of their names.
+TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutTheirShortcuts) {
+    QMenuBar* bar = screen->TopOf(main)->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(bar->actions()[0]->menu());
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        int child;
+        const char* name;
+        const char* key;
+    } items[] = {{0, "Copy", "Ctrl+C"},
+                 {2, "Paste", "Ctrl+V"},
+                 {4, "Undo", "Ctrl+Z"},
+                 {5, "Redo", "Ctrl+Y"}};
+    for (const auto& it : items) {
+        QAccessibleInterface* item = edit->child(it.child);
+        ASSERT_NE(item, nullptr) << it.name;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(it.name));
+        EXPECT_EQ(item->text(QAccessible::Accelerator), QString::fromUtf8(it.key)) << it.name;
+    }
+}
+
+namespace {
+const DialogItemTemplate kLabelledEditItems[] = {
+    {"STATIC", "Path:", 1, WS_CHILD | WS_VISIBLE | SS_RIGHT, 4, 6, 24, 10},
+    {"EDIT", "", 2, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 4, 100, 12},
+    {"EDIT", "", 3, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 20, 100, 12},
+};
+const DialogTemplate kLabelledEditDialogs[] = {
+    {1, WS_POPUP | WS_CAPTION, 0, 0, 140, 40, "Destination", nullptr, 0, "MS Sans Serif", 8,
+     kLabelledEditItems, std::size(kLabelledEditItems)},
+};
+const ResourceTable kLabelledEditResources = {"A11YEDIT",
+                                              "labelled edit box",
+                                              kLabelledEditDialogs,
+                                              std::size(kLabelledEditDialogs),
+                                              nullptr,
+                                              0,
+                                              nullptr,
+                                              0,
+                                              nullptr,
+                                              0,
+                                              nullptr,
+                                              0};
+} // namespace
+
+// An edit box is named by the text before it, its label (the installer's
+// path box by "Path:"); one after another control has no such name.
+TEST_F(AccessibilityTest, AnEditBoxIsNamedByTheTextBeforeIt) {
+    HWND dlg =
+        CreateDialogParam(RegisterModule(&kLabelledEditResources), 1, nullptr, QuietDlgProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    SetDlgItemText(dlg, 2, "/opt/vexilo");
+    QAccessibleInterface* path = Of(dlg, 2);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->role(), QAccessible::EditableText);
+    EXPECT_EQ(path->text(QAccessible::Name), QStringLiteral("Path:"));
+    auto label = path->relations(QAccessible::Label);
+    ASSERT_EQ(label.size(), 1);
+    EXPECT_EQ(label[0].first->object(), Of(dlg, 1)->object());
+    EXPECT_EQ(Of(dlg, 3)->text(QAccessible::Name), QString());
+    DestroyWindow(dlg);
 }
 
 } // namespace

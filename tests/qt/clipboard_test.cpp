@@ -49,7 +49,13 @@ TEST_F(ClipboardTest, TextTheProgramPutsGoesToTheDesktopAsUtf8AndIsNotTakenBack)
     PutText(window, "12\xF7"
                     "3");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("12÷3"));
-    EXPECT_EQ(Draws(), 0) << "our own change is not a change from outside";
+    // The viewers hear of our own change once, when the clipboard closes;
+    // the desktop's echo of it is not a change from outside.
+    EXPECT_EQ(Draws(), 1);
+    std::string text;
+    ASSERT_TRUE(ClipboardCurrentText(text));
+    EXPECT_EQ(text, "12\xF7"
+                    "3");
 }
 
 TEST_F(ClipboardTest, TextFromAnotherProgramComesInAsAnsiAndTellsTheViewers) {

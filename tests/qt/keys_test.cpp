@@ -236,9 +236,10 @@ TEST_F(QtScreenTest, HoldingAKeyRepeatsKeyDownsAndGivesOneKeyUp) {
     EXPECT_EQ(q[4].message, WM_KEYUP);
 }
 
-// Where the X server repeats a held key as a release and a press with one
-// time stamp and Qt does not mark them, the pair is still a repeat.
-TEST_F(QtScreenTest, ReleaseAndPressWithOneTimeStampAreARepeat) {
+// With the X server's detectable auto-repeat a held key repeats as presses
+// alone: a press of a key still down is its repeat. Every release goes on
+// at once, without waiting to see whether a press follows it.
+TEST_F(QtScreenTest, APressOfAKeyStillDownIsARepeatAndAReleaseGoesOnAtOnce) {
     HWND w = CreateTestWindow();
     QWidget* top = screen->TopOf(w);
     auto send = [&](QEvent::Type type, quint64 time) {
@@ -246,32 +247,48 @@ TEST_F(QtScreenTest, ReleaseAndPressWithOneTimeStampAreARepeat) {
         e.setTimestamp(time);
         QApplication::sendEvent(top, &e);
     };
+    auto seen = [this] {
+        std::vector<std::pair<UINT, bool>> out;
+        for (const MSG& m : TakeQueue())
+            out.emplace_back(m.message, ((m.lParam >> 30) & 1) != 0);
+        return out;
+    };
+    using Seen = std::vector<std::pair<UINT, bool>>;
     send(QEvent::KeyPress, 100);
-    send(QEvent::KeyRelease, 600);
     send(QEvent::KeyPress, 600);
-    send(QEvent::KeyRelease, 640);
     send(QEvent::KeyPress, 640);
     send(QEvent::KeyRelease, 900); // let go
-    EXPECT_TRUE(screen->WaitForInput()) << "the last release comes after a moment";
-    std::vector<MSG> q = TakeQueue();
-    std::vector<std::pair<UINT, bool>> seen;
-    for (const MSG& m : q)
-        seen.emplace_back(m.message, ((m.lParam >> 30) & 1) != 0);
-    std::vector<std::pair<UINT, bool>> want = {
-        {WM_KEYDOWN, false}, {WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_KEYUP, true}};
-    EXPECT_EQ(seen, want);
+    EXPECT_EQ(
+        seen(),
+        (Seen{{WM_KEYDOWN, false}, {WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_KEYUP, true}}));
 
-    // Two strokes: a release and a later press are two key-ups.
+    // Two strokes, the second's press with the first's release's time
+    // stamp: two strokes, posted as they come.
     send(QEvent::KeyPress, 1000);
     send(QEvent::KeyRelease, 1100);
-    send(QEvent::KeyPress, 1180);
+    send(QEvent::KeyPress, 1100);
     send(QEvent::KeyRelease, 1250);
-    EXPECT_TRUE(screen->WaitForInput());
-    seen.clear();
-    for (const MSG& m : TakeQueue())
-        seen.emplace_back(m.message, ((m.lParam >> 30) & 1) != 0);
-    want = {{WM_KEYDOWN, false}, {WM_KEYUP, true}, {WM_KEYDOWN, false}, {WM_KEYUP, true}};
-    EXPECT_EQ(seen, want);
+    EXPECT_EQ(seen(),
+              (Seen{{WM_KEYDOWN, false}, {WM_KEYUP, true}, {WM_KEYDOWN, false}, {WM_KEYUP, true}}));
+}
+
+// A key let go while another program had the keyboard: when a window of
+// ours takes the keyboard again, the key is no longer taken to be down, and
+// its next press is a press (on a platform that does not tell which keys
+// are down, every key but the modifiers is forgotten).
+TEST_F(QtScreenTest, AKeyLetGoElsewhereIsNoRepeatAfterwards) {
+    HWND w = CreateTestWindow();
+    QWidget* top = screen->TopOf(w);
+    SendKey(top, QEvent::KeyPress, Qt::Key_7, kNone, X(0x08), QStringLiteral("7"));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(top, &activate);
+    SendKey(top, QEvent::KeyPress, Qt::Key_7, kNone, X(0x08), QStringLiteral("7"));
+    std::vector<MSG> q = TakeQueue();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ((q[0].lParam >> 30) & 1, 0);
+    EXPECT_EQ((q[1].lParam >> 30) & 1, 0) << "its release went elsewhere";
+    SendKey(top, QEvent::KeyRelease, Qt::Key_7, kNone, X(0x08), QStringLiteral("7"));
+    TakeQueue();
 }
 
 TEST_F(QtScreenTest, ShiftHasKeyMessagesOfItsOwnAndGetKeyStateFollowsThem) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,15 +72,20 @@ TEST_F(MainWindowTest, WindowHasItsCaptionIconMenuAndFixedSize) {
     EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&View"));
     EXPECT_EQ(bar->actions()[2]->text(), QStringLiteral("&Help"));
     QList<QAction*> edit = bar->actions()[0]->menu()->actions();
-    // Copy, Paste, then Undo and Redo (greyed with nothing to undo or redo).
+    // Copy, Paste, then Undo and Redo (greyed with nothing to undo or redo),
+    // each named by its text and with its chord as its shortcut.
     ASSERT_EQ(edit.size(), 6);
-    EXPECT_EQ(edit[4]->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    EXPECT_EQ(edit[4]->text(), QStringLiteral("&Undo"));
+    EXPECT_EQ(edit[4]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_FALSE(edit[4]->isEnabled());
-    EXPECT_EQ(edit[5]->text(), QStringLiteral("&Redo\tCtrl+Y"));
+    EXPECT_EQ(edit[5]->text(), QStringLiteral("&Redo"));
+    EXPECT_EQ(edit[5]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
     EXPECT_FALSE(edit[5]->isEnabled());
-    EXPECT_EQ(edit[0]->text(), QStringLiteral("Co&py\tCtrl+C"));
+    EXPECT_EQ(edit[0]->text(), QStringLiteral("Co&py"));
+    EXPECT_EQ(edit[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_TRUE(edit[0]->isEnabled());
-    EXPECT_EQ(edit[2]->text(), QStringLiteral("Pa&ste\tCtrl+V"));
+    EXPECT_EQ(edit[2]->text(), QStringLiteral("Pa&ste"));
+    EXPECT_EQ(edit[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
     EXPECT_FALSE(edit[2]->isEnabled());
     EXPECT_EQ(bar->actions()[1]->menu()->actions().size(), 2);
     EXPECT_EQ(bar->actions()[2]->menu()->actions().size(), 5);

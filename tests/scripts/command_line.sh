@@ -39,6 +39,9 @@ expect() {
 
 programs=("$build/bin/vexilo-drive")
 [ -x "$build/bin/vexilo" ] && programs+=("$build/bin/vexilo")
+# The installer answers too, and shows no dialog for it (there is no
+# display here to show one on).
+[ -x "$build/bin/vexilo-setup" ] && programs+=("$build/bin/vexilo-setup")
 for program in "${programs[@]}"; do
     name=$(basename "$program")
     expect 0 some 0 "$program" --help
@@ -67,7 +70,7 @@ done
 expect 0 some 0 "$build/bin/vexilo-drive" --help
 cp "$tmp/out" "$tmp/drive-help"
 man_text() { groff -man -Tascii -P-cbu "$1" 2>/dev/null; }
-for option in --screen --profile-dir --help --version; do
+for option in --screen --profile-dir --real-profile --help --version; do
     grep -q -- "^  $option" "$tmp/drive-help" || fail "vexilo-drive --help does not list $option"
     man_text "$build/man/vexilo-drive.1" >"$tmp/man"
     grep -q -- "^ *$option" "$tmp/man" || fail "the manual page vexilo-drive(1) does not list $option"
@@ -75,10 +78,40 @@ done
 expect 2 0 1 "$build/bin/vexilo-drive" --profile-dir
 grep -qF "'--profile-dir' needs a value" "$tmp/err" || fail "--profile-dir alone: $(cat "$tmp/err")"
 
+# Without --profile-dir the driver keeps its state in a scratch directory it
+# removes: the desktop program's state file is not touched, and nothing is
+# left in TMPDIR. --real-profile asks for the desktop program's file.
+grep -q -- "^  --real-profile" "$tmp/drive-help" || fail "vexilo-drive --help does not list --real-profile"
+grep -q "temporary directory" "$tmp/drive-help" || fail "vexilo-drive --help does not say where the state goes"
+mkdir -p "$tmp/person-config/vexilo" "$tmp/scratch"
+echo '[Stack]' >"$tmp/person-config/vexilo/vexilo.ini"
+cp "$tmp/person-config/vexilo/vexilo.ini" "$tmp/person.ini"
+for screen in memory qt; do
+    [ "$screen" = qt ] && [ ! -x "$build/bin/vexilo-drive-qt" ] && continue
+    printf 'type 5\nkey 13\nprint\n' | env TMPDIR="$tmp/scratch" QT_QPA_PLATFORM=offscreen \
+        XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/person-config" \
+        "$build/bin/vexilo-drive" --screen "$screen" >"$tmp/out" 2>"$tmp/err" ||
+        fail "vexilo-drive --screen $screen without --profile-dir: $(cat "$tmp/err")"
+    grep -q '"display":" 5"' "$tmp/out" || fail "vexilo-drive --screen $screen printed $(cat "$tmp/out")"
+    cmp -s "$tmp/person.ini" "$tmp/person-config/vexilo/vexilo.ini" ||
+        fail "vexilo-drive --screen $screen without --profile-dir wrote the person's state file"
+    [ -z "$(ls -A "$tmp/scratch")" ] || fail "vexilo-drive --screen $screen left $(ls -A "$tmp/scratch")"
+done
+printf 'type 6\nkey 13\n' | env XDG_CONFIG_HOME="$tmp/person-config" "$build/bin/vexilo-drive" --real-profile >/dev/null ||
+    fail "vexilo-drive --real-profile"
+grep -q '^Display= 6$' "$tmp/person-config/vexilo/vexilo.ini" ||
+    fail "vexilo-drive --real-profile did not save in \$XDG_CONFIG_HOME/vexilo: $(cat "$tmp/person-config/vexilo/vexilo.ini")"
+expect 2 0 1 "$build/bin/vexilo-drive" --real-profile --profile-dir "$tmp/x"
+echo "ok: vexilo-drive keeps its state in a directory of its own unless told otherwise"
+
 if [ -x "$build/bin/vexilo" ]; then
     man_text "$build/man/vexilo.1" >"$tmp/man"
     for option in --help --version; do
         grep -q -- "^ *$option" "$tmp/man" || fail "the manual page vexilo(1) does not list $option"
+    done
+    # ... and tells of the chords, undo and redo, and the View menu.
+    for chord in Ctrl+C Ctrl+V Ctrl+Z Ctrl+Y "View menu"; do
+        grep -q -- "$chord" "$tmp/man" || fail "the manual page vexilo(1) does not tell of $chord"
     done
     # No display: one line, status 1 (Qt's abort would be status 134).
     expect 1 0 1 "$build/bin/vexilo"

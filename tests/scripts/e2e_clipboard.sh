@@ -8,17 +8,8 @@ e2e_start_x
 e2e_start_vexilo
 
 # The paste button is drawn disabled while the clipboard holds no text.
-paste_looks() { # enabled | disabled
-    local share
-    share=$(e2e_dark_share 83)
-    if [ "$1" = enabled ]; then
-        awk -v s="$share" 'BEGIN { exit !(s > 0.02) }'
-    else
-        awk -v s="$share" 'BEGIN { exit !(s < 0.005) }'
-    fi
-}
 if e2e_have_shots; then
-    e2e_poll 5 paste_looks disabled || e2e_fail "the paste button should start disabled"
+    e2e_poll 5 e2e_paste_looks disabled || e2e_fail "the paste button should start disabled"
     echo "ok: paste starts disabled"
 fi
 
@@ -35,7 +26,7 @@ echo "ok: the copy button put 61.625 on the clipboard"
 # Another program's number: the paste button lights up; paste takes it in.
 printf '%s' '-4.5E-3' | xclip -selection clipboard -i
 if e2e_have_shots; then
-    e2e_poll 5 paste_looks enabled || e2e_fail "the paste button should be enabled"
+    e2e_poll 5 e2e_paste_looks enabled || e2e_fail "the paste button should be enabled"
     echo "ok: paste is enabled by the clipboard's text"
 fi
 e2e_click 83

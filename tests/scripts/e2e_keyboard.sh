@@ -182,22 +182,23 @@ e2e_stop_vexilo
 # In one that writes a decimal comma (German) it types the decimal point,
 # as the point key does, and so does the keypad's decimal key, which the
 # German layout marks with a comma. (A fresh state: the last one was
-# saved in the middle of typing 15.)
+# saved in the middle of typing 15.) Copy writes x there with a decimal
+# comma too.
 rm -f "$E2E_INI"
 e2e_start_vexilo LC_ALL=de_DE.UTF-8
 e2e_keys 1 comma 5
-e2e_expect_x 1.5
+e2e_expect_x 1,5
 e2e_keys Return 2 period 5 KP_Add
 e2e_expect_x 4
 if setxkbmap -layout de 2>/dev/null; then
     e2e_keys 1 comma 2 5 KP_Add
-    e2e_expect_x 5.25
+    e2e_expect_x 5,25
     # With Num Lock the keypad's decimal key (named by its Num Lock-off
     # symbol) is the German keypad's comma.
     xdotool key Num_Lock
     e2e_keys 3 KP_Delete 5 KP_Add
     xdotool key Num_Lock
-    e2e_expect_x 8.75
+    e2e_expect_x 8,75
     setxkbmap -layout us
 else
     echo "SKIPPED: the German layout (setxkbmap cannot load it)"

@@ -5,7 +5,11 @@
 # exposes there. The main window is a frame, the display a read-only text
 # whose text is the number as it reads, each key has its keyboard key; the
 # Base dialog is a dialog named "Base Mode" whose radio buttons are radio
-# buttons, checked and focused as the keyboard moves.
+# buttons, checked and focused as the keyboard moves. The last-key line and
+# the program's fields have names, the menu's items are named without their
+# chords, which are their keys; each choice of the Statistics dialog is the
+# label of its value, which a reader hears with it; the installer's path box
+# is named by its label.
 source "$(dirname "$0")/e2e/lib.sh"
 
 E2E_PYTHON=/usr/bin/python3
@@ -87,3 +91,73 @@ e2e_expect_object "radio button" Decimal "" "" Alt+D
 e2e_expect_object text display 4E read-only ""
 e2e_keys Return
 e2e_poll 5 e2e_no_dialog || e2e_fail "Return did not close the Base dialog"
+
+# The last-key line and the program's fields have names; the menu's items
+# are named by their texts, with their chords as their keys.
+e2e_tree
+e2e_expect_object text "last key" base read-only ""
+e2e_expect_object text "program name" "" read-only ""
+e2e_expect_object text "program status" "" read-only ""
+e2e_expect_object "menu item" Copy "" "" Ctrl+C
+e2e_expect_object "menu item" Undo "" "" Ctrl+Z
+
+# e2e_details_tree: the objects with their descriptions and relations.
+e2e_details_tree() {
+    "$E2E_PYTHON" "$E2E_TREE" vexilo 10 --details >"$E2E_TMP/details" ||
+        e2e_fail "the calculator is not on the accessibility bus"
+}
+# e2e_expect_details LINE...: the detailed tree has a line that begins so
+# (ROLE NAME TEXT STATES KEY DESCRIPTION RELATIONS).
+e2e_expect_details() {
+    local line
+    line=$(printf '%s\t' "$@")
+    line=${line%$'\t'}
+    if ! grep -qF "$line" "$E2E_TMP/details"; then
+        echo "--- objects named '$2':" >&2
+        awk -F '\t' -v n="$2" '$2 == n' "$E2E_TMP/details" >&2
+        e2e_fail "no object '$line'"
+    fi
+    echo "ok: $1 '$2' with '$6' and '$7'"
+}
+
+# The Statistics dialog (ctrl, 2) after sum with x = 3, y = 4 (in decimal
+# base: ctrl, /, Alt+D): a reader hears each value with its choice, and the
+# value is labelled by it.
+e2e_keys Control_L slash
+dialog=$(e2e_wait_dialog)
+e2e_keys alt+d Return
+e2e_poll 5 e2e_no_dialog || e2e_fail "the Base dialog did not close"
+e2e_keys 4 Return 3 m
+e2e_keys Control_L 2
+dialog=$(e2e_wait_dialog)
+xdotool windowfocus --sync "$dialog"
+e2e_details_tree
+e2e_expect_details "radio button" "x mean:" "" "" "" " 3" "label-for  3"
+e2e_expect_details "radio button" "samples:" "" focused "" "1" "label-for 1"
+e2e_expect_details label " 3" "" "" "" "" "labelled-by x mean:"
+e2e_keys Return
+e2e_poll 5 e2e_no_dialog || e2e_fail "Return did not close the Statistics dialog"
+
+# The installer's path box is named by its label, "Path:".
+E2E_SETUP=$E2E_BUILD/bin/vexilo-setup
+if [ -x "$E2E_SETUP" ]; then
+    HOME=$E2E_TMP/home XDG_DATA_HOME=$E2E_TMP/data "$E2E_SETUP" >"$E2E_TMP/setup.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    timeout 15 xdotool search --sync --onlyvisible --name "^Welcome\$" >/dev/null ||
+        e2e_fail "the installer's Welcome did not appear"
+    xdotool key Return
+    timeout 15 xdotool search --sync --onlyvisible --name "^Destination Path\$" >/dev/null ||
+        e2e_fail "the installer's Destination Path did not appear"
+    path_box() {
+        "$E2E_PYTHON" "$E2E_TREE" vexilo-setup 10 >"$E2E_TMP/setup-tree" &&
+            awk -F '\t' '$1 == "text" && $2 == "Path:" { found = 1 } END { exit !found }' \
+                "$E2E_TMP/setup-tree"
+    }
+    e2e_poll 6 path_box || {
+        cat "$E2E_TMP/setup-tree" >&2
+        e2e_fail "the installer's path box is not named Path:"
+    }
+    echo "ok: the installer's path box is named Path:"
+else
+    echo "SKIPPED: the installer (no $E2E_SETUP)"
+fi

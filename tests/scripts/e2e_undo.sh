@@ -47,8 +47,8 @@ xdotool key ctrl+y
 e2e_expect_x 9
 echo "ok: nothing to redo after a new step"
 
-# ctrl, 7: the Convert dialog; C converts, Enter is OK. Ctrl+Z twice: back
-# before the conversion, then before the ctrl key.
+# ctrl, 7: the Convert dialog; C converts, Enter is OK. One Ctrl+Z takes
+# it all back: the ctrl that opened the dialog is part of the step.
 e2e_keys Control_L 7
 dialog=$(e2e_wait_dialog)
 xdotool windowfocus --sync "$dialog"
@@ -56,9 +56,9 @@ e2e_keys c Return
 e2e_poll 5 e2e_no_dialog || e2e_fail "the Convert dialog did not close"
 xdotool windowfocus --sync "$E2E_WIN"
 e2e_expect_x 48.2
-xdotool key ctrl+z ctrl+z
+xdotool key ctrl+z
 e2e_expect_x 9
-echo "ok: the conversion was one step"
+echo "ok: ctrl and the conversion were one step"
 
 # Once more: the minus is taken back, 3 is typed on top of 12 again.
 xdotool key ctrl+z

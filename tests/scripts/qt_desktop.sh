@@ -10,11 +10,11 @@ build="$(cd "${1:?usage: qt_desktop.sh BUILD_DIR}" && pwd)"
 if [ -z "${VEXILO_QT_DESKTOP_INNER:-}" ]; then
     for tool in xvfb-run xdotool xprop xwininfo xclip; do
         if ! command -v "$tool" >/dev/null; then
-            echo "qt_desktop: skipped, $tool is missing"
-            exit 0
+            echo "SKIPPED: $tool is missing"
+            exit 77
         fi
     done
-    [ -x "$build/bin/vexilo" ] || { echo "qt_desktop: skipped, no desktop program"; exit 0; }
+    [ -x "$build/bin/vexilo" ] || { echo "SKIPPED: no desktop program"; exit 77; }
     export VEXILO_QT_DESKTOP_INNER=1
     exec xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" "$0" "$build"
 fi

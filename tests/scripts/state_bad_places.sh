@@ -51,7 +51,7 @@ grep -q '"display":" 0"' <<<"$out" && ok "a directory in the file's place: the d
 
 # 3. The configuration directory does not exist yet: it is made, as the
 # default place $XDG_CONFIG_HOME/vexilo is on a first start.
-printf 'type 5\nclick 70\n' | XDG_CONFIG_HOME="$dir/xdg" "$build/bin/vexilo-drive" >/dev/null 2>&1
+printf 'type 5\nclick 70\n' | XDG_CONFIG_HOME="$dir/xdg" "$build/bin/vexilo-drive" --real-profile >/dev/null 2>&1
 [ -f "$dir/xdg/vexilo/vexilo.ini" ] && grep -q '^Display= 5_$' "$dir/xdg/vexilo/vexilo.ini" &&
     ok "the configuration directory is made: \$XDG_CONFIG_HOME/vexilo/vexilo.ini" ||
     fail "no state file in \$XDG_CONFIG_HOME/vexilo"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A save that is cut off never leaves a truncated or empty state file: the
 # new text goes to a file beside the old one that has no name until it is
-# whole, and is then renamed over it. Cut-offs tried here: the process
-# killed half-way through the write (the file-size limit raises SIGXFSZ),
-# the write failing as on a full disk (the same limit with SIGXFSZ ignored:
-# EFBIG), a full small file system (when one can be mounted), and SIGKILL at
-# random moments.
+# whole, and is then renamed over it. Cut-offs tried here: a file-size limit
+# half-way through the write (a write error like a full disk: the
+# calculator goes on and says so, whether or not SIGXFSZ was ignored), a
+# full small file system (when one can be mounted), and SIGKILL at random
+# moments.
 set -u
 build=$1
 drive=$build/bin/vexilo-drive
@@ -41,24 +41,27 @@ old_state() {
 # The script of a run: a new number, then off, which saves.
 script=$'type 5\nclick 70\n'
 
-# 1. Killed half-way: 1 KB of file size allowed, the save needs more.
+# 1. Cut off half-way: 1 KB of file size allowed, the save needs more. The
+# limit's signal does not end the calculator: the write fails as on a full
+# disk, and standard error names the file and the reason.
 mkdir "$dir/killed"
 old_state "$dir/killed"
 (
     ulimit -f 1
-    printf '%s' "$script" | "$drive" --profile-dir "$dir/killed" >/dev/null 2>&1
+    printf '%s' "$script" | "$drive" --profile-dir "$dir/killed" >/dev/null 2>"$dir/killed.err"
 ) 2>/dev/null
 status=$?
-[ "$status" -eq $((128 + 25)) ] || fail "the save was not killed by SIGXFSZ (exit $status)"
+[ "$status" -eq 0 ] || fail "the file-size limit ended the calculator (exit $status)"
+grep -q "$dir/killed/vexilo.ini: File too large" "$dir/killed.err" &&
+    ok "cut off half-way: it says so: $(cat "$dir/killed.err")" ||
+    fail "cut off half-way: standard error: $(cat "$dir/killed.err")"
 cmp -s "$dir/killed/vexilo.ini" "$dir/killed.before" &&
-    ok "killed half-way: the previous file is intact" ||
-    fail "killed half-way: the state file changed"
-# The cut-off text had no name yet: nothing is left beside the file (but,
-# where the file system lacks unnamed files, the one spare name that the
-# next save removes).
-left=$(find "$dir/killed" -mindepth 1 ! -name vexilo.ini ! -name .vexilo.ini.new -printf '%f ')
-[ -z "$left" ] && ok "killed half-way: no temporary file is left" ||
-    fail "killed half-way: left $left"
+    ok "cut off half-way: the previous file is intact" ||
+    fail "cut off half-way: the state file changed"
+# The cut-off text had no name yet: nothing is left beside the file.
+left=$(find "$dir/killed" -mindepth 1 ! -name vexilo.ini -printf '%f ')
+[ -z "$left" ] && ok "cut off half-way: no temporary file is left" ||
+    fail "cut off half-way: left $left"
 # The next start reads the previous state.
 out=$(printf 'print\n' | "$drive" --profile-dir "$dir/killed")
 grep -q '"lastkey":"sum"' <<<"$out" && grep -q '"x":"7"' <<<"$out" &&

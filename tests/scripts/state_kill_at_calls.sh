@@ -3,7 +3,7 @@
 # file behind: during the sync of the new text, and at the link or rename
 # that puts it in place (the preloaded libvexilo-save-faults.so sends
 # SIGKILL at the first call of that function). The previous file stays
-# whole, nothing but the one spare name of the save may stand beside it, and
+# whole, nothing but the spare name of that save may stand beside it, and
 # the next save removes that and writes the new state. Each kill is tried
 # with unnamed files (O_TMPFILE), on a file system without them, and (when
 # root runs this) as a user without the privilege to link a file by its
@@ -59,9 +59,10 @@ for variant in "${variants[@]}"; do
         # A kill after the new file took its place finds it whole.
         cmp -s "$d/vexilo.ini" "$d.before" || grep -q '^ProgramFlags\[5\]=0$' "$d/vexilo.ini" ||
             fail "$name: the file is damaged"
-        left=$(find "$d" -mindepth 1 ! -name vexilo.ini ! -name .vexilo.ini.new -printf '%f ')
+        left=$(find "$d" -mindepth 1 ! -name vexilo.ini ! -name '.vexilo.ini.new-??????' -printf '%f ')
         what="nothing is left beside the file"
-        [ -e "$d/.vexilo.ini.new" ] && what="only the spare name is left beside the file"
+        [ -n "$(find "$d" -name '.vexilo.ini.new-??????')" ] &&
+            what="only the save's spare name is left beside the file"
         [ -z "$left" ] && ok "$name (status $status): $what" ||
             fail "$name (status $status) left: $left"
         printf 'type 6\nclick 70\n' | $runner env ${notmp:+VEXILO_NO_TMPFILE=1} LD_PRELOAD="$faults" \

@@ -2,8 +2,8 @@
 # A save killed at any moment (SIGKILL, which no program can catch) leaves
 # the state file whole and nothing beside it that a later run would not
 # clear: the new text has no name of its own until it is complete, and the
-# one spare name it may hold for the instant before it takes the file's
-# place is removed by the next save. The kills fall at random times in the
+# spare name it may hold for the instant before it takes the file's place
+# is removed by the next save. The kills fall at random times in the
 # later part of a run, where the save is (state_kill_at_calls.sh kills at
 # chosen calls of the save instead).
 # Usage: state_kill_leftovers.sh BUILD_DIR [KILLS]   (KILLS: 30 by default)
@@ -80,12 +80,12 @@ while [ "$killed" -lt "$kills" ] && [ "$i" -lt $((kills * 20)) ]; do
     { head -1 "$d/vexilo.ini" | grep -q "^; the previous state$" &&
         tail -1 "$d/vexilo.ini" | grep -q "^ProgramFlags\[5\]=0$"; } ||
         { fail "run $i (killed after ${delay} us): the state file is damaged"; break; }
-    left=$(find "$d" -mindepth 1 ! -name vexilo.ini ! -name .vexilo.ini.new -printf '%f ')
+    left=$(find "$d" -mindepth 1 ! -name vexilo.ini ! -name '.vexilo.ini.new-??????' -printf '%f ')
     if [ -n "$left" ]; then
         fail "run $i (killed after ${delay} us) left: $left"
-        find "$d" -mindepth 1 ! -name vexilo.ini ! -name .vexilo.ini.new -delete
+        find "$d" -mindepth 1 ! -name vexilo.ini ! -name '.vexilo.ini.new-??????' -delete
     fi
-    [ -e "$d/.vexilo.ini.new" ] && spare_seen=$((spare_seen + 1))
+    [ -n "$(find "$d" -name '.vexilo.ini.new-??????')" ] && spare_seen=$((spare_seen + 1))
 done
 echo "$killed of $i runs were killed; the spare name was seen after $spare_seen of them"
 [ "$killed" -eq "$kills" ] || fail "only $killed runs were killed"

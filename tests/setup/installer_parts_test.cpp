@@ -3,6 +3,7 @@
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/destination.h"
 #include "tools/setup/install_files.h"
+#include "tools/setup/install_journal.h"
 #include "tools/setup/whole_file.h"
 
 #include "setup_driver.h"
@@ -450,5 +451,90 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, FailedInstallation, ::testing::ValuesIn(kFailureCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// --- a desktop entry that is a link --------------------------------------------
+
+struct EntryLinkCase {
+    const char* name;
+    const char* link;    // what the entry's link says, from the applications directory
+    const char* leadsTo; // the file that gets the entry, under the tree; "" for the link's place
+    bool staysLink;
+};
+
+void PrintTo(const EntryLinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EntryLink : public ::testing::TestWithParam<EntryLinkCase> {};
+
+TEST_P(EntryLink, IsFollowedToTheFileItLeadsTo) {
+    const EntryLinkCase& c = GetParam();
+    TempTree tree("entry-link");
+    MakeMedium(tree.path() / "m");
+    WriteFile(tree.path() / "dotfiles/vexilo.desktop", "earlier entry");
+    fs::path apps = tree.path() / "data/applications";
+    fs::create_directories(apps);
+    fs::create_symlink(c.link, apps / kDesktopEntryName);
+    fs::create_symlink("../../dotfiles/vexilo.desktop", apps / "second.desktop");
+    std::string error;
+    std::optional<Medium> m = ReadMedium(tree.path() / "m", error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_TRUE(InstallMedium(*m, tree.path() / "dest", apps, error)) << error;
+    fs::path entry = *c.leadsTo ? tree.path() / c.leadsTo : apps / kDesktopEntryName;
+    EXPECT_NE(ReadFile(entry).find("TryExec=" + (tree.path() / "dest/vexilo").string()),
+              std::string::npos)
+        << ReadFile(entry);
+    EXPECT_EQ(fs::is_symlink(apps / kDesktopEntryName), c.staysLink);
+    // Nothing hidden is left beside either.
+    for (const fs::path& dir : {apps, tree.path() / "dotfiles"})
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+const EntryLinkCase kEntryLinkCases[] = {
+    {"relative_link_into_dotfiles", "../../dotfiles/vexilo.desktop", "dotfiles/vexilo.desktop",
+     true},
+    {"link_to_a_link", "second.desktop", "dotfiles/vexilo.desktop", true},
+    {"dangling_into_a_directory_there", "../../dotfiles/new.desktop", "dotfiles/new.desktop", true},
+    {"dangling_into_no_directory", "../../nowhere/vexilo.desktop", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, EntryLink, ::testing::ValuesIn(kEntryLinkCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// --- the journal --------------------------------------------------------------
+
+TEST(InstallJournalRecovery, LeavesARunGoingOnAndUndoesOneThatIsGone) {
+    TempTree tree("journal");
+    fs::path journals = tree.path() / "state/setup";
+    fs::path target = tree.path() / "dest/vexilo";
+    fs::path temp = TempNameFor(target, "TOKEN");
+    WriteFile(target, "earlier");
+    std::optional<InstallJournal> journal(std::in_place);
+    std::string error;
+    ASSERT_TRUE(journal->Open(journals, tree.path() / "dest", error)) << error;
+    ASSERT_TRUE(journal->File(target, temp, error)) << error;
+    WriteFile(temp, "half a file");
+    // Its run holds the journal: nothing is touched.
+    EXPECT_TRUE(RecoverInstallJournals(journals).empty());
+    EXPECT_TRUE(fs::exists(temp));
+    // The run is gone (its lock with it), its journal left behind.
+    journal.reset();
+    std::vector<RecoveredInstall> r = RecoverInstallJournals(journals);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].destination, tree.path() / "dest");
+    EXPECT_FALSE(r[0].finished);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(ReadFile(target), "earlier");
+    EXPECT_FALSE(fs::exists(journals));
+}
+
+TEST(InstallJournalRecovery, LeavesAFileThatIsNoJournalOfOurs) {
+    TempTree tree("journal-other");
+    fs::path journals = tree.path() / "setup";
+    WriteFile(journals / "notes.journal", "something else\n");
+    EXPECT_TRUE(RecoverInstallJournals(journals).empty());
+    EXPECT_EQ(ReadFile(journals / "notes.journal"), "something else\n");
+}
 
 } // namespace

@@ -4,7 +4,8 @@
 //
 //   #! mode install    runs the installer (the default: --dialogs)
 //   #! args ARGS       more arguments for the driver
-//   #! mkfile REL TEXT a file made before the run, with TEXT in it
+//   #! mkfile REL TEXT a file made before the run, with TEXT in it (a JSON
+//                      string for a text of more than one line)
 //
 // Every script runs in a fresh temporary tree with home/ in it (HOME); the
 // desktop entries go to data/ (XDG_DATA_HOME). A run's directory is the
@@ -56,7 +57,13 @@ TEST_P(SetupScript, Expectations) {
                     args.push_back(w);
             } else if (d.kind == "mkfile") {
                 fs::create_directories((tree.path() / d.arg).parent_path());
-                std::ofstream(tree.path() / d.arg) << d.text;
+                std::string text = d.text;
+                if (!text.empty() && text[0] == '"') {
+                    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                    ASSERT_TRUE(j.is_string()) << file.string() << ":" << d.line << ": " << text;
+                    text = j.get<std::string>();
+                }
+                std::ofstream(tree.path() / d.arg) << text;
             }
         }
         scriptsuite::Output output =

@@ -75,10 +75,10 @@ TEST_F(ProgramFileChanges, WhateverTakesTheFilesPlace) {
         {"longer than the text that is read", [&](ProgramFileChanges& t) { t.Write(longText); },
          "4"},
         {"binary, with a zero byte", [&](ProgramFileChanges& t) { t.Write(binary); }, "5"},
-        // Rewritten within the same second: the file looks unchanged, so
-        // the text in memory goes on after the stop.
+        // Rewritten with the same modification time but another size: a
+        // new version, read again, and the run starts at its top.
         {"rewritten with the same time",
-         [](ProgramFileChanges& t) { t.Write("7\nstop\n8\n", true); }, "2"},
+         [](ProgramFileChanges& t) { t.Write("7\nstop\n8\n", true); }, "7"},
         {"deleted", [](ProgramFileChanges& t) { fs::remove(t.path_); }, "2"},
         {"a directory now",
          [](ProgramFileChanges& t) {

@@ -12,6 +12,7 @@ struct Row {
     bool shift;
     Word sto, rcl, base;
     int expected;
+    Word label = 0; // 1: xeq or gto waits for a label
 };
 
 Word Status(const Row& r, Word* s) {
@@ -19,6 +20,7 @@ Word Status(const Row& r, Word* s) {
     s[S_STO] = r.sto;
     s[S_RCL] = r.rcl;
     s[S_BASE] = r.base;
+    s[S_LABEL] = r.label;
     return 0;
 }
 
@@ -81,6 +83,27 @@ const Row kRows[] = {
     {"sto_Z", 'Z', false, 1, 0, D, 48},
     {"sto_hex_A_names_register", 'A', false, 1, 0, H, 81},
     {"sto_digit_7_stays", '7', false, 1, 0, D, '7'},
+    // A label is awaited (xeq, gto): a letter names the label, as it names
+    // a register.
+    {"xeq_A_label_A", 'A', false, 0, 0, D, 81, 1},
+    {"xeq_C_label_C_not_clear", 'C', false, 0, 0, D, 78, 1},
+    {"xeq_L_label_L", 'L', false, 0, 0, D, 65, 1},
+    {"xeq_Z_label_Z", 'Z', false, 0, 0, D, 48, 1},
+    {"xeq_hex_B_label_B", 'B', false, 0, 0, H, 88, 1},
+    {"xeq_shift_A_label_A", 'A', true, 0, 0, D, 81, 1},
+    {"xeq_digit_stays", '3', false, 0, 0, D, '3', 1},
+    {"xeq_backspace_stays", 8, false, 0, 0, D, 8, 1},
+    // A program running from label C: C is the clear key, which stops it.
+    {"running_from_label_C_C_clears", 'C', false, 0, 0, D, 4444, 'C'},
+    // r/s, xeq and gto: F5, F6, F7, with a register awaited too ((i) is r/s).
+    {"f5_r_s", VK_F5, false, 0, 0, D, 136},
+    {"f6_xeq", VK_F6, false, 0, 0, D, 216},
+    {"f7_gto", VK_F7, false, 0, 0, D, 317},
+    {"f5_r_s_while_sto", VK_F5, false, 1, 0, D, 136},
+    {"f5_r_s_hex_shift", VK_F5, true, 0, 0, H, 136},
+    {"f6_xeq_while_label", VK_F6, false, 0, 0, D, 216, 1},
+    {"f8_nothing", VK_F7 + 1, false, 0, 0, D, 0},
+    {"f4_nothing", VK_F5 - 1, false, 0, 0, D, 0},
     {"sto_enter_stays", 13, false, 1, 0, D, 13},
     // Hexadecimal base without Shift.
     {"hex_A", 'A', false, 0, 0, H, 81},

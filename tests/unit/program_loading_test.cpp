@@ -206,4 +206,97 @@ TEST_F(ProgramLoading, AZeroByteEndsTheText) {
     EXPECT_EQ(X(), "5");
 }
 
+// The text read up to the limit ends with its last whole line. Each case
+// puts the line "5" first and a tail of which `within` bytes fall below the
+// limit of 8192 bytes (the rest of it past it); `held` of them are held.
+TEST_F(ProgramLoading, ALineCutByTheLimitIsLeftOut) {
+    struct Case {
+        const char* name;
+        const char* tail;
+        int within;
+        int held;
+        const char* x;
+    } cases[] = {
+        {"the limit cuts the last line", "25\n", 1, 0, "5"},
+        {"its line feed is the first byte past the limit", "25\n", 2, 2, "25"},
+        {"its carriage return within, its line feed past", "25\r\n", 3, 2, "25"},
+        {"a whole line up to the limit, another past it", "25\n7\n", 3, 3, "25"},
+        {"the file ends at the limit without a line feed", "25", 2, 2, "25"},
+        {"the limit falls between two lines", "25\n", 0, 0, "5"},
+    };
+    for (const Case& c : cases) {
+        // "5", then a comment up to where the tail begins.
+        std::string text = "5\nrem ";
+        text +=
+            std::string(static_cast<std::size_t>(kProgramBytes - c.within) - text.size() - 1, '.');
+        text += "\n";
+        text += c.tail;
+        ReleaseProgram();
+        Choose(Write("limit.txt", text));
+        ASSERT_TRUE(ProgramHeld()) << c.name;
+        EXPECT_EQ(ProgramLength(), kProgramBytes - c.within + c.held) << c.name;
+        State.Stack[0] = 0;
+        Run();
+        EXPECT_EQ(X(), c.x) << c.name;
+    }
+}
+
+// A single line longer than the limit leaves nothing to run.
+TEST_F(ProgramLoading, ALineLongerThanTheLimitLeavesAnEmptyText) {
+    Choose(Write("long.txt", "1" + std::string(kProgramBytes, '0') + "\n"));
+    EXPECT_TRUE(ProgramHeld());
+    EXPECT_EQ(ProgramLength(), 0);
+    Run();
+    EXPECT_EQ(X(), "0");
+}
+
+// Whether the file is read again: a new version is a new modification time
+// (to the nanosecond, so also within the same second), a new size, or
+// another file put in its place. The program stopped after its first line
+// "1": a file read again starts at its top, an unchanged one goes on to 5.
+TEST_F(ProgramLoading, AFileIsReadAgainWhenItsVersionChanged) {
+    struct Case {
+        const char* name;
+        const char* text;      // written over the program
+        long nanosecondsLater; // its modification time, after the first one's
+        bool renamedIntoPlace; // written beside it and renamed over it
+        const char* x;         // after the next r/s
+    } cases[] = {
+        {"rewritten within the same second", "7\nstop\n8\n", 1, false, "7"},
+        {"the same time, another size", "17\nstop\n8\n", 0, false, "17"},
+        {"the same time and size, another file", "7\nstop\n8\n", 0, true, "7"},
+        {"the same time, size and file", "7\nstop\n8\n", 0, false, "5"},
+    };
+    for (const Case& c : cases) {
+        ReleaseProgram();
+        fs::path p = dir_ / "version.txt";
+        {
+            std::ofstream f(p, std::ios::binary | std::ios::trunc);
+            f << "1\nstop\n5\n";
+        }
+        // A time in the middle of a second, so that one nanosecond later is
+        // the same second.
+        const auto first = std::chrono::time_point_cast<std::chrono::seconds>(stamp_) +
+                           std::chrono::nanoseconds(500000000);
+        fs::last_write_time(p, first);
+        const auto kept = fs::last_write_time(p);
+        if (kept == std::chrono::time_point_cast<std::chrono::seconds>(kept))
+            GTEST_SKIP() << "the file system keeps whole seconds only";
+        Choose(p);
+        Run();
+        ASSERT_EQ(X(), "1") << c.name;
+
+        fs::path written = c.renamedIntoPlace ? dir_ / "beside.txt" : p;
+        {
+            std::ofstream f(written, std::ios::binary | std::ios::trunc);
+            f << c.text;
+        }
+        fs::last_write_time(written, first + std::chrono::nanoseconds(c.nanosecondsLater));
+        if (c.renamedIntoPlace)
+            fs::rename(written, p);
+        Run();
+        EXPECT_EQ(X(), c.x) << c.name;
+    }
+}
+
 } // namespace

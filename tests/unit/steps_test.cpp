@@ -57,10 +57,14 @@ long FirstDifference(const void* a, const void* b, std::size_t n) {
     return fail;
 }
 
-int g_changed = 0, g_undone = 0, g_redone = 0;
+int g_changed = 0, g_joined = 0, g_dropped = 0, g_undone = 0, g_redone = 0;
 void CountSteps(HWND, StepKind kind) {
     if (kind == StepKind::Changed)
         ++g_changed;
+    else if (kind == StepKind::Joined)
+        ++g_joined;
+    else if (kind == StepKind::Dropped)
+        ++g_dropped;
     else if (kind == StepKind::Undone)
         ++g_undone;
     else if (kind == StepKind::Redone)
@@ -79,7 +83,7 @@ class Steps : public CalcFixture {
 
     void SetUp() override {
         CalcFixture::SetUp();
-        g_changed = g_undone = g_redone = 0;
+        g_changed = g_joined = g_dropped = g_undone = g_redone = 0;
         WatchSteps(CountSteps);
         // A modal dialog takes the clicks queued for it, one each time it
         // waits; with none left it finds no input and is cancelled.
@@ -212,18 +216,36 @@ const std::vector<StepKindRow>& KindRows() {
          [](S& t) { t.Keys({IDC_KEY_DIVIDE}); }, [] {}},
         {"sto waiting", [](S& t) { t.Keys({'5'}); }, [](S& t) { t.Keys({IDC_KEY_STO}); },
          [] { EXPECT_EQ(State.Status[S_STO], 1); }},
-        {"sto a",
+        // A prefix is part of the step that completes it.
+        {"sto a", [](S& t) { t.Keys({'5'}); },
          [](S& t) {
-             t.Keys({'5', IDC_KEY_STO});
-         },
-         [](S& t) { t.Keys({IDC_KEY_SQRT}); }, // the A key
+             t.Keys({IDC_KEY_STO, IDC_KEY_SQRT});
+         }, // the A key
          [] { EXPECT_EQ(State.Variables[0], 5); }},
         {"rcl+ b",
          [](S& t) {
-             t.Keys({'4', IDC_KEY_STO, IDC_KEY_EXP, '1', '0', IDC_KEY_RCL, IDC_KEY_ADD});
+             t.Keys({'4', IDC_KEY_STO, IDC_KEY_EXP, '1', '0'});
          },
-         [](S& t) { t.Keys({IDC_KEY_EXP}); }, // the B key
+         [](S& t) {
+             t.Keys({IDC_KEY_RCL, IDC_KEY_ADD, IDC_KEY_EXP});
+         }, // the B key
          [] { EXPECT_EQ(State.Stack[0], 14); }},
+        {"cmplx sin after ctrl",
+         [](S& t) {
+             t.Keys({'1', IDC_KEY_ENTER, '2'});
+         },
+         [](S& t) {
+             t.Keys({IDC_KEY_CTRL, IDC_KEY_STO, IDC_KEY_SIN});
+         },
+         [] {
+             EXPECT_EQ(State.Status[S_CMPLX], 0);
+             EXPECT_EQ(State.Status[S_CTRL], 0);
+         }},
+        {"hyp sin", [](S& t) { t.Keys({'2'}); },
+         [](S& t) {
+             t.Keys({IDC_KEY_CTRL, IDC_KEY_REG, IDC_KEY_SIN});
+         },
+         [] { EXPECT_EQ(State.Status[S_HYP], 0); }},
         {"sto in hexadecimal base",
          [](S& t) {
              t.Send(WM_USER + 2, ID_HEX, 0);
@@ -232,11 +254,10 @@ const std::vector<StepKindRow>& KindRows() {
          [](S& t) { t.Keys({IDC_KEY_STO}); }, [] {}},
         {"ctrl layer", none, [](S& t) { t.Keys({IDC_KEY_CTRL}); },
          [] { EXPECT_EQ(State.Status[S_CTRL], 1); }},
-        {"ctrl function",
+        {"ctrl function", [](S& t) { t.Keys({'3'}); },
          [](S& t) {
-             t.Keys({'3', IDC_KEY_CTRL});
-         },
-         [](S& t) { t.Keys({IDC_KEY_SQRT}); }, // x²
+             t.Keys({IDC_KEY_CTRL, IDC_KEY_SQRT});
+         }, // x²
          [] { EXPECT_EQ(State.Stack[0], 9); }},
         {"hexadecimal base",
          [](S& t) {
@@ -250,22 +271,19 @@ const std::vector<StepKindRow>& KindRows() {
              t.Send(WM_USER + 0, 0, MAKELONG(0, 4));
          },
          [] {}}, // two steps: the mode, then the digits
-        {"the random number, OK",
-         [](S& t) {
-             t.Keys({'2', IDC_KEY_CTRL});
-         },
+        {"the random number, OK", [](S& t) { t.Keys({'2'}); },
          [](S& t) {
              t.clicks_ = {ID_RANDOM, IDOK};
-             t.Keys({IDC_KEY_3}); // the Probability dialog
+             t.Keys({IDC_KEY_CTRL, IDC_KEY_3}); // the Probability dialog
          },
          [] { EXPECT_NE(Transactions.Generator, 1u); }},
         {"a conversion, OK",
          [](S& t) {
-             t.Keys({'1', '0', '0', IDC_KEY_CTRL});
+             t.Keys({'1', '0', '0'});
          },
          [](S& t) {
              t.clicks_ = {ID_C_TO_F, IDOK};
-             t.Keys({IDC_KEY_7}); // the Convert dialog
+             t.Keys({IDC_KEY_CTRL, IDC_KEY_7}); // the Convert dialog
          },
          [] { EXPECT_EQ(State.Stack[0], 212); }},
         {"paste",
@@ -280,6 +298,14 @@ const std::vector<StepKindRow>& KindRows() {
          [] { EXPECT_EQ(State.Stack[0], 2.5L); }},
         {"a label awaited", [](S& t) { t.HoldProgram("lbl A\n1\nrtn\n"); },
          [](S& t) { t.Keys({IDC_KEY_XEQ}); }, [] { EXPECT_EQ(State.Status[S_LABEL], 1); }},
+        {"xeq A", [](S& t) { t.HoldProgram("lbl A\n1\nrtn\n"); },
+         [](S& t) {
+             t.Keys({IDC_KEY_XEQ, IDC_KEY_SQRT});
+         }, // the A key
+         [] {
+             EXPECT_EQ(State.Status[S_LABEL], 0);
+             EXPECT_EQ(State.Stack[0], 1);
+         }},
         {"a whole program run",
          [](S& t) {
              t.Keys({'6', IDC_KEY_ENTER});
@@ -474,10 +500,20 @@ TEST_F(Steps, RandomUndosAndRedosAmongTheKeysFollowTheSteps) {
             redo.pop_back();
         } else {
             const Record before = Now();
-            const int changed = g_changed;
+            const int changed = g_changed, joined = g_joined, dropped = g_dropped;
             Command(State.Status[S_CTRL] == 1 ? keys.Pick(kCtrl) : keys.Pick(kPrimary));
             if (g_changed != changed) {
                 undo.push_back(before);
+                redo.clear();
+            } else if (g_joined != joined) {
+                // Part of the step of its prefix, which undo takes back whole.
+                ASSERT_FALSE(undo.empty()) << "key " << k;
+                redo.clear();
+            } else if (g_dropped != dropped) {
+                // Back to before the prefix: no step at all.
+                ASSERT_FALSE(undo.empty()) << "key " << k;
+                ASSERT_TRUE(IsNow(undo.back())) << "dropped, yet not back at key " << k;
+                undo.pop_back();
                 redo.clear();
             } else {
                 ASSERT_TRUE(IsNow(before)) << "no step, yet the record changed at key " << k;
@@ -555,6 +591,8 @@ TEST_F(Steps, NoUndoWhileAProgramRuns) {
 TEST_F(Steps, NoUndoWhileADialogIsOpen) {
     Keys({'7', IDC_KEY_ENTER, '8', IDC_KEY_ENTER});
     CtrlZ();
+    // The ctrl that opens the dialog is part of the dialog's step.
+    const Record beforeDialog = Now();
     Keys({IDC_KEY_CTRL});
     bool checked = false;
     whileWaiting_ = [&](bool wait) {
@@ -572,7 +610,6 @@ TEST_F(Steps, NoUndoWhileADialogIsOpen) {
         EXPECT_TRUE(IsNow(open));
         clicks_ = {IDCANCEL};
     };
-    const Record beforeDialog = Now();
     Keys({IDC_KEY_3}); // the Probability dialog
     ASSERT_TRUE(checked);
     EXPECT_EQ(State.Status[S_CTRL], 0) << "the dialog ended the ctrl layer";

@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -429,6 +430,35 @@ TEST_F(Tape, CtrlZAndTheEditMenuTakeStepsOffTheTape) {
     EXPECT_TRUE(SameBits(X(), x)) << Format(X());
 }
 
+// A prefix and the step that completes it are one step of the tape too:
+// undo takes their lines off together, redo puts them back, and the tape
+// still leaves the x the keys left.
+TEST_F(Tape, APrefixAndTheKeyThatCompletesItComeOffTogether) {
+    const char* ctrlZ = "keydown 17 0x1D\nkey 90 0x2C\nkeyup 17 0x1D";
+    const char* ctrlY = "keydown 17 0x1D\nkey 89 0x15\nkeyup 17 0x1D";
+    // In fixed display the sto prefix makes x the shown value ("rnd").
+    Drive("type 1\nclick enter\ntype 3\nclick /\nclick ctrl\nclick E\nclick fix\nselect "
+          "digits 2\nclick ok");
+    const std::vector<std::string> before = Lines();
+    Drive("click sto\nclick +\nclick e^x\nclick ctrl\nclick sto\nclick sin");
+    std::vector<std::string> after = Lines();
+    ASSERT_GT(after.size(), before.size() + 2);
+    EXPECT_NE(std::find(after.begin(), after.end(), "sto+ b"), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), "cmplx sin"), after.end());
+    Drive(ctrlZ);
+    std::vector<std::string> once = Lines();
+    EXPECT_NE(std::find(once.begin(), once.end(), "sto+ b"), once.end());
+    EXPECT_EQ(std::find(once.begin(), once.end(), "cmplx sin"), once.end());
+    Drive(ctrlZ);
+    EXPECT_EQ(Lines(), before) << "the store and its prefix went together";
+    Drive(ctrlY);
+    Drive(ctrlY);
+    EXPECT_EQ(Lines(), after);
+    const Real x = X();
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X());
+}
+
 TEST_F(Tape, UndoOfTheNumberThatReplacedEnterBringsEnterBack) {
     Drive("type 2\nclick enter");
     const CalcState afterEnter = State;
@@ -489,15 +519,17 @@ TEST_F(Tape, ItsStartSetsTheValuesAndModesInForce) {
 }
 
 TEST_F(Tape, StepsTooOldToUndoStayOnTheTape) {
-    // The ctrl key twice, many times over: steps without lines, more of them
-    // than can be undone.
-    std::string script = "type 2\nclick enter\n";
+    // The sign of the number being typed, changed many times over: steps
+    // without lines, more of them than can be undone. (The ctrl key twice
+    // is no step: the second ctrl takes the calculator back to before the
+    // first.)
+    std::string script = "type 2\nclick enter\ntype 3\n";
     for (int i = 0; i < 1200; ++i)
-        script += "click ctrl\n";
-    script += "type 3\nclick +\nclick sqrt\n";
+        script += "click sign\n";
+    script += "click +\nclick sqrt\n";
     Drive(script);
     const Real x = X();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "enter", "3", "+", "sqrt"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2", "3", "+", "sqrt"}));
     RunTapeAfresh();
     EXPECT_TRUE(SameBits(X(), x)) << Format(X());
 }

@@ -1,11 +1,15 @@
 #include "tools/drive/driver.h"
 
+#include "calc/keyboard.h"
+#include "calc/keys.h"
 #include "calc/vexilo.h"
 #include "platform/screen.h"
 #include "platform/window_object.h"
 #include "tools/drive/report.h"
 #include "tools/drive/script_names.h"
 #include "tools/script/json_report.h"
+
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,66 @@ bool ParseValue(const std::string& s, long& out) {
 }
 bool ParseValue(const std::string& s, long long& out) {
     return ParseScriptValue(s, drivenames::kIdentifiers, out);
+}
+
+// The keys of a US keyboard by name, for `key NAME`, where the keypad has no
+// button for them (the keypad's names come first).
+const ScriptName kKeyboardKeys[] = {
+    {"return", VK_RETURN},  {"escape", VK_ESCAPE}, {"tab", VK_TAB},       {"space", VK_SPACE},
+    {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"insert", VK_INSERT}, {"home", VK_HOME},
+    {"end", VK_END},        {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}, {"left", VK_LEFT},
+    {"right", VK_RIGHT},    {"up", VK_UP},         {"down", VK_DOWN},     {"f1", VK_F1},
+    {"f2", VK_F1 + 1},      {"f3", VK_F1 + 2},     {"f4", VK_F1 + 3},     {"f5", VK_F1 + 4},
+    {"f6", VK_F1 + 5},      {"f7", VK_F1 + 6},     {"f8", VK_F1 + 7},     {"f9", VK_F1 + 8},
+    {"f10", VK_F1 + 9},     {"f11", VK_F1 + 10},   {"f12", VK_F1 + 11},
+};
+
+// The key codes of a US keyboard that can type a keypad key, in the order
+// they are tried: the main keys, then the numeric keypad.
+std::vector<int> KeyboardCodes() {
+    std::vector<int> codes = {VK_BACK, VK_TAB, VK_RETURN, VK_CONTROL, VK_ESCAPE, VK_SPACE};
+    for (int c = '0'; c <= '9'; ++c)
+        codes.push_back(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        codes.push_back(c);
+    for (int c : {VK_OEM_1, VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS, VK_OEM_PERIOD, VK_OEM_2,
+                  VK_OEM_3, VK_OEM_4, VK_OEM_5, VK_OEM_6, VK_OEM_7})
+        codes.push_back(c);
+    for (int c = VK_NUMPAD0; c <= VK_DIVIDE; ++c)
+        if (c != VK_SEPARATOR)
+            codes.push_back(c);
+    for (int c = VK_F1; c < VK_F1 + 12; ++c)
+        codes.push_back(c);
+    return codes;
+}
+
+// `key NAME`: the key of the keyboard, and whether Shift goes with it, for
+// a key of the keypad as `click` names it (the key the calculator takes for
+// that button when no mode or prompt is on: "enter" is Return, "sqrt" is Q,
+// "+" the keypad's plus) or for a key named in kKeyboardKeys.
+bool KeyByName(const std::string& name, long& vk, bool& shift) {
+    long id = 0;
+    if (ParseScriptValue(name, drivenames::kIdentifiers, id) && FindKey(static_cast<int>(id))) {
+        const Word status[kStatusWords] = {};
+        for (bool withShift : {false, true})
+            for (int code : KeyboardCodes()) {
+                int scan = static_cast<int>(MapVirtualKeyToScan(static_cast<UINT>(code)));
+                if (TranslateKey(CorrectByScanCode(code, scan, withShift), status, withShift) ==
+                    id) {
+                    vk = code;
+                    shift = withShift;
+                    return true;
+                }
+            }
+        return false;
+    }
+    for (const ScriptName& k : kKeyboardKeys)
+        if (name == k.name) {
+            vk = k.value;
+            shift = false;
+            return true;
+        }
+    return false;
 }
 
 // The key (and Shift) that types a character on a US keyboard.
@@ -103,9 +167,15 @@ bool Driver::Key(const ScriptLine& line) {
         shift = true;
         --n;
     }
-    if (n < 1 || n > 2 || !ParseScriptNumber(args[0], vk) || vk < 0 || vk > 255 ||
+    bool named = n >= 1 && !ParseScriptNumber(args[0], vk);
+    bool nameShift = false;
+    if (named && !KeyByName(args[0], vk, nameShift))
+        return Error(line.number, "no key of the keyboard is named '" + args[0] + "'"), false;
+    shift = shift || nameShift;
+    if (n < 1 || n > 2 || vk < 0 || vk > 255 ||
         (n == 2 && (!ParseScriptNumber(args[1], scan) || scan < 0 || scan > 255)))
-        return Error(line.number, verb + " needs a key code, an optional scan code and shift"),
+        return Error(line.number,
+                     verb + " needs a key code or name, an optional scan code and shift"),
                false;
     if (scan < 0)
         scan = static_cast<long>(MapVirtualKeyToScan(static_cast<UINT>(vk)));
@@ -138,6 +208,30 @@ bool Driver::Type(const ScriptLine& line) {
     }
     return !t.empty();
 }
+
+namespace {
+
+// A visible top-level window by the name of its kind (the calculator's, or
+// one beside it) or by the number of its template; nullptr for none.
+HWND WindowNamed(const std::string& name) {
+    static constexpr ScriptName kWindows[] = {
+        {"main", IDD_MAIN}, {"stack", IDD_STACK}, {"tape", IDD_TAPE}};
+    long id = 0;
+    bool found = false;
+    for (const ScriptName& w : kWindows)
+        if (name == w.name) {
+            id = w.value;
+            found = true;
+        }
+    if (!found && !ParseScriptNumber(name, id))
+        return nullptr;
+    for (HWND w : TopLevelWindows())
+        if (IsWindowVisible(w) && w->dialogTemplate && w->dialogTemplate->id == id)
+            return w;
+    return nullptr;
+}
+
+} // namespace
 
 // Runs one command. Returns true when it gave the calculator input to act
 // on (so the wait is over), false when it only looked or set up.
@@ -220,6 +314,20 @@ bool Driver::Execute(const ScriptLine& line) {
         bool bitmap = verb == "clipboard-bitmap";
         if (!input_.PutOnClipboard(bitmap ? nullptr : &text))
             Error(no, "the clipboard did not change");
+        return false;
+    }
+    if (verb == "activate") {
+        HWND window = args.size() == 1 ? WindowNamed(args[0]) : nullptr;
+        if (!window)
+            return Error(no, "activate needs an open window: main, stack, tape or a template"),
+                   false;
+        input_.Activate(window);
+        return true;
+    }
+    if (verb == "locale") {
+        if (args.size() != 1 || (args[0] != "decimal-comma" && args[0] != "decimal-point"))
+            return Error(no, "locale needs decimal-comma or decimal-point"), false;
+        input_.SetDecimalSeparator(args[0] == "decimal-comma" ? ',' : '.');
         return false;
     }
     if (verb == "close") {

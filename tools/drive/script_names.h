@@ -43,7 +43,9 @@ inline constexpr ScriptName kIdentifiers[] = {
     {"stack-registers", IDC_STACK_REGISTERS},
     {"tape-lines", IDC_TAPE_LINES}, {"tape-copy", IDC_TAPE_COPY},
     {"tape-clear", IDC_TAPE_CLEAR}, {"tape-save", IDC_TAPE_SAVE},
-    {"tape-failed-path", IDC_TAPE_FAILED_PATH},
+    {"tape-failed-path", IDC_TAPE_FAILED_PATH}, {"tape-failed-reason", IDC_TAPE_FAILED_REASON},
+    // The box that says the state could not be saved as the calculator closes.
+    {"save-failed-path", IDC_SAVE_FAILED_PATH}, {"save-failed-reason", IDC_SAVE_FAILED_REASON},
     // The display area, by the fields of `print`.
     {"display-frame", IDC_DISPLAY_FRAME}, {"display", IDC_DISPLAY}, {"lastkey", IDC_LASTKEY},
     {"base", IDC_BASEIND}, {"angle", IDC_ANGLEIND}, {"mode", IDC_MODEIND},

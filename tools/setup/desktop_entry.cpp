@@ -5,6 +5,7 @@
 #include "desktop_entry_template.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -87,11 +88,59 @@ std::string DesktopEntry(const fs::path& program, const fs::path& icon) {
     return e;
 }
 
+fs::path DesktopEntryPlace(const fs::path& applications) {
+    fs::path place = applications / kDesktopEntryName;
+    // As many links as the kernel follows in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(place, ec)))
+            // A link that dangles into a directory that is not there is
+            // replaced, as no entry.
+            return fs::is_directory(place.parent_path(), ec) ? place
+                                                             : applications / kDesktopEntryName;
+        fs::path to = fs::read_symlink(place, ec);
+        if (ec || to.empty())
+            return place;
+        place = to.is_absolute() ? to : place.parent_path() / to;
+    }
+    return applications / kDesktopEntryName;
+}
+
+std::optional<std::string> OtherInstallationsEntry(const fs::path& applications,
+                                                   const fs::path& program) {
+    fs::path place = applications / kDesktopEntryName;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(place, ec)))
+        return std::nullopt;
+    std::ifstream in(place, std::ios::binary);
+    std::string line, tryExec, exec;
+    bool inEntry = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[')
+            inEntry = line == "[Desktop Entry]";
+        else if (inEntry && line.rfind("TryExec=", 0) == 0)
+            tryExec = line.substr(8);
+        else if (inEntry && line.rfind("Exec=", 0) == 0)
+            exec = line.substr(5);
+    }
+    // This installer writes TryExec as the program's path, a string value.
+    if (!tryExec.empty() && tryExec == DesktopString(program.string()))
+        return std::nullopt;
+    if (!tryExec.empty())
+        return tryExec;
+    if (!exec.empty())
+        return exec.substr(0, exec.find(' '));
+    return place.string();
+}
+
 bool AddDesktopEntry(WholeFiles& files, const fs::path& applications, const std::string& entry,
                      std::string& error) {
     // New directories of the user's data home are the user's alone.
+    fs::path place = DesktopEntryPlace(applications);
     return files.MakeDirectories(applications, fs::perms::owner_all, error) &&
-           files.AddText(entry, applications / kDesktopEntryName,
+           files.AddText(entry, place,
                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                              fs::perms::others_read,
                          error);

@@ -24,8 +24,8 @@
 //   reads unwritten|normal the toolkit's symbol and list reads return without
 //                          writing into the buffer (or as they should)
 //   click ID               a mouse click on control ID
-//   key VK [shift|alt]     presses and releases a key where the focus is (with
-//                          Shift or Alt held around it)
+//   key VK [shift|alt|ctrl] presses and releases a key where the focus is
+//                          (with Shift, Alt or Ctrl held around it)
 //   keydown VK, keyup VK   one half of a key
 //   type ID TEXT           the person types TEXT into edit box ID
 //   select ID START END    the person selects in edit box ID (it takes the focus)
@@ -350,12 +350,15 @@ class Driver : public ScriptDriver {
         if (verb == "key" || verb == "keydown" || verb == "keyup") {
             long vk = 0;
             int modifier = 0;
-            if (verb == "key" && args.size() == 2 && (args[1] == "shift" || args[1] == "alt"))
-                modifier = args[1] == "shift" ? VK_SHIFT : VK_MENU;
+            if (verb == "key" && args.size() == 2)
+                modifier = args[1] == "shift"  ? VK_SHIFT
+                           : args[1] == "alt"  ? VK_MENU
+                           : args[1] == "ctrl" ? VK_CONTROL
+                                               : 0;
             if (args.size() != (modifier ? 2u : 1u) || !ParseScriptNumber(args[0], vk) || vk < 0 ||
                 vk > 255)
                 return Error(verb + " needs a key code" +
-                             (verb == "key" ? " and may name shift or alt" : "")),
+                             (verb == "key" ? " and may name shift, alt or ctrl" : "")),
                        false;
             HWND target = GetFocus() ? GetFocus() : Front();
             if (!target)
@@ -365,7 +368,8 @@ class Driver : public ScriptDriver {
                     1 | (static_cast<LPARAM>(MapVirtualKeyToScan(static_cast<UINT>(code))) << 16);
                 if (msg == WM_KEYUP)
                     data |= (1L << 30) | (1L << 31);
-                PostMessage(target, msg, static_cast<WPARAM>(code), data);
+                // As a screen hands it in: with Alt held a system key.
+                PostKeyInput(target, code, data, msg == WM_KEYUP);
             };
             if (verb != "keyup") {
                 if (modifier)

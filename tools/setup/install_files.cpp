@@ -1,9 +1,11 @@
 #include "tools/setup/install_files.h"
 
 #include "tools/setup/desktop_entry.h"
+#include "tools/setup/install_journal.h"
 #include "tools/setup/whole_file.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -18,13 +20,16 @@ constexpr fs::perms kProgramPerms = fs::perms::owner_all | fs::perms::group_read
 constexpr fs::perms kFilePerms =
     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
+#ifndef _WIN32
 bool IsRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
+#endif
 
 } // namespace
 
+#ifndef _WIN32 // (the unpacked Windows zip: tools/setup/medium_win32.cpp)
 std::optional<Medium> ReadMedium(const fs::path& root, std::string& error) {
     Medium m;
     for (const char* program : {"vexilo", "vexilo-drive"}) {
@@ -76,6 +81,7 @@ std::optional<Medium> ReadMedium(const fs::path& root, std::string& error) {
     }
     return m;
 }
+#endif
 
 fs::path InstalledIcon(const Medium& medium) {
     for (const MediumFile& f : medium.files)
@@ -84,9 +90,28 @@ fs::path InstalledIcon(const Medium& medium) {
     return {};
 }
 
+std::vector<std::string> ForeignNames(const Medium& medium, const fs::path& destination) {
+    std::set<std::string> ours = {"vexilo.png", "vexilo.ico"};
+    for (const MediumFile& f : medium.files)
+        ours.insert(f.target.begin()->string());
+    std::vector<std::string> foreign;
+    std::error_code ec;
+    for (fs::directory_iterator it(destination, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!ours.count(name))
+            foreign.push_back(name);
+    }
+    std::sort(foreign.begin(), foreign.end());
+    return foreign;
+}
+
 bool InstallMedium(const Medium& medium, const fs::path& destination, const fs::path& applications,
-                   std::string& error) {
-    WholeFiles files;
+                   std::string& error, const fs::path& journals,
+                   const std::function<bool()>& interrupted) {
+    InstallJournal journal;
+    if (!journals.empty() && !journal.Open(journals, destination, error))
+        return false;
+    WholeFiles files(&journal, interrupted);
     for (const MediumFile& f : medium.files) {
         fs::path target = destination / f.target;
         if (!files.MakeDirectories(target.parent_path(), kProgramPerms, error) ||

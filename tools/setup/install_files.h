@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,21 @@ std::filesystem::path InstalledIcon(const Medium& medium);
 // a reason) leaves both directories as they were found: nothing of the
 // medium stays, the directories made for it go, and the files it would have
 // replaced are there as they were.
+//
+// With a journal directory each step is written down in a journal there
+// before it is taken, so that a run killed at any moment is finished or
+// undone by the next (RecoverInstallJournals). interrupted is asked between
+// the steps: when it says true the installation stops, is undone, and fails
+// with the reason "interrupted".
 bool InstallMedium(const Medium& medium, const std::filesystem::path& destination,
-                   const std::filesystem::path& applications, std::string& error);
+                   const std::filesystem::path& applications, std::string& error,
+                   const std::filesystem::path& journals = {},
+                   const std::function<bool()>& interrupted = {});
+
+// The names of an existing destination that the installer does not write
+// (anything but the programs, the icon and the help directory of the
+// medium), sorted; empty for a destination that is not there or is empty.
+std::vector<std::string> ForeignNames(const Medium& medium,
+                                      const std::filesystem::path& destination);
 
 } // namespace vexsetup

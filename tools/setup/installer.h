@@ -6,6 +6,13 @@
 //   Cancel Setup anywhere -> Exit Setup (200): Exit -> 600, Continue -> back
 //   an invalid path -> 6400, too little room -> 6300, then the path again
 //   a failed copy -> Setup Error (400), and nothing of the copy stays
+//   a destination that holds other files, or a desktop entry of another
+//   installation -> a question (800, the installer's own template): Back
+//   leaves them and goes back to the path, Continue installs there
+//
+// SIGTERM, SIGINT and SIGHUP end the run: a copy going on is undone first,
+// as a failed one is. Every run first finishes or undoes what a run that
+// was killed left (its journal in the journal directory).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +37,7 @@ struct InstallerOptions {
     std::filesystem::path home;    // where "~" leads
     std::filesystem::path defaultDestination;
     std::filesystem::path applications; // where the desktop entry goes
+    std::filesystem::path journals;     // where the journals of the runs are
     // The bytes free for an unprivileged user on the file system that holds
     // the path (an existing directory), or nullopt when that cannot be told.
     std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)> freeSpace;
@@ -38,8 +46,9 @@ struct InstallerOptions {
 // The options for a program at `program` (its own path): the library and the
 // medium beside it in the tree it was built or unpacked into
 // (PREFIX/bin/PROGRAM, PREFIX/lib/libinstdlgs.so, PREFIX/share/...), the
-// destination ~/vexilo and the desktop entries of $XDG_DATA_HOME
-// (~/.local/share by default).
+// destination ~/vexilo, the desktop entries of $XDG_DATA_HOME
+// (~/.local/share by default) and the journals in $XDG_STATE_HOME/vexilo/setup
+// (~/.local/state by default).
 InstallerOptions DefaultInstallerOptions(const std::filesystem::path& program);
 
 // The program's own path (/proc/self/exe), or argv0 when that cannot be read.

@@ -3,10 +3,15 @@
 // file, and only when every one is written are they renamed into their
 // places. Whatever fails before the last rename is undone, so that the trees
 // are left as they were found: the temporary files and the directories made
-// for them go, and a file that was replaced comes back.
+// for them go, and a file that was replaced comes back. With a journal, a
+// run killed at any moment is finished or undone by the next run
+// (RecoverInstallJournals).
 #pragma once
 
+#include "tools/setup/install_journal.h"
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +19,11 @@ namespace vexsetup {
 
 class WholeFiles {
   public:
-    WholeFiles() = default;
+    // journal: where each step is written down before it is taken (a
+    // journal not open: none is kept). interrupted: asked between the steps
+    // (and while a file is copied); when it says true the run fails with
+    // the reason "interrupted" and everything is undone, as on any failure.
+    explicit WholeFiles(InstallJournal* journal = nullptr, std::function<bool()> interrupted = {});
     // Undoes what was not put in place.
     ~WholeFiles();
     WholeFiles(const WholeFiles&) = delete;
@@ -50,7 +59,12 @@ class WholeFiles {
     template <typename Fill>
     bool Add(const std::filesystem::path& target, std::filesystem::perms perms, std::string& error,
              Fill fill);
+    // False with the reason "interrupted" when the run is to stop.
+    bool GoOn(std::string& error);
 
+    InstallJournal* journal_;
+    std::function<bool()> interrupted_;
+    std::string token_; // in the hidden names of this run's files
     std::vector<Pending> files_;
     std::vector<std::filesystem::path> made_; // directories made, parents first
     bool done_ = false;

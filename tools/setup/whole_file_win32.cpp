@@ -1,12 +1,14 @@
 // Files written whole and put in place together, on Windows: each is
-// written beside its place, flushed to the disk, and moved into it
-// (MoveFileEx with replace and write-through) once every one is written.
+// written beside its place under the run's hidden name, flushed to the
+// disk, and moved into it (MoveFileEx with replace and write-through) once
+// every one is written; each step is in the journal before it is taken.
 #include "tools/setup/whole_file.h"
 
 #include "platform/win32/native_system.h"
 
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -19,21 +21,23 @@ bool Failed(const fs::path& path, const std::string& why, std::string& error) {
     return false;
 }
 
-// A name beside target that is not there yet.
-fs::path TemporaryBeside(const fs::path& target) {
-    for (unsigned n = 0;; ++n) {
-        fs::path p = target.parent_path() /
-                     ("." + target.filename().string() + "." + std::to_string(n) + ".new");
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(p, ec)))
-            return p;
-    }
-}
+constexpr const char* kInterrupted = "interrupted";
 
 } // namespace
 
+WholeFiles::WholeFiles(InstallJournal* journal, std::function<bool()> interrupted)
+    : journal_(journal && journal->IsOpen() ? journal : nullptr),
+      interrupted_(std::move(interrupted)), token_(NewRunToken()) {}
+
 WholeFiles::~WholeFiles() {
     Undo();
+}
+
+bool WholeFiles::GoOn(std::string& error) {
+    if (!interrupted_ || !interrupted_())
+        return true;
+    error = kInterrupted;
+    return false;
 }
 
 bool WholeFiles::MakeDirectories(const fs::path& dir, fs::perms, std::string& error) {
@@ -43,12 +47,20 @@ bool WholeFiles::MakeDirectories(const fs::path& dir, fs::perms, std::string& er
         if (!walked.has_relative_path())
             continue; // the drive's or share's root
         std::error_code ec;
+        if (fs::is_directory(walked, ec))
+            continue;
+        if (!GoOn(error) || (journal_ && !journal_->Directory(walked, error)))
+            return false;
         if (fs::create_directory(walked, ec)) {
             made_.push_back(walked);
             continue;
         }
-        if (fs::is_directory(walked, ec))
+        if (fs::is_directory(walked, ec)) {
+            // Made by someone else meanwhile: not ours to remove.
+            if (journal_ && !journal_->Kept(walked, error))
+                return false;
             continue;
+        }
         return Failed(walked, ec ? ec.message() : "not a directory", error);
     }
     return true;
@@ -56,7 +68,9 @@ bool WholeFiles::MakeDirectories(const fs::path& dir, fs::perms, std::string& er
 
 template <typename Fill>
 bool WholeFiles::Add(const fs::path& target, fs::perms, std::string& error, Fill fill) {
-    fs::path temp = TemporaryBeside(target);
+    fs::path temp = TempNameFor(target, token_);
+    if (!GoOn(error) || (journal_ && !journal_->File(target, temp, error)))
+        return false;
     std::string why;
     bool ok;
     {
@@ -69,6 +83,10 @@ bool WholeFiles::Add(const fs::path& target, fs::perms, std::string& error, Fill
     if (!ok) {
         std::error_code ec;
         fs::remove(temp, ec);
+        if (why == kInterrupted) {
+            error = kInterrupted;
+            return false;
+        }
         return Failed(target, why.empty() ? "cannot be written" : why, error);
     }
     files_.push_back(Pending{temp, target, {}, false});
@@ -83,7 +101,20 @@ bool WholeFiles::AddCopy(const fs::path& source, const fs::path& target, fs::per
             why = source.string() + " cannot be read";
             return false;
         }
-        out << in.rdbuf();
+        // In blocks, so that a request to end is heard during a long copy.
+        std::vector<char> block(1 << 16);
+        while (in) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            std::streamsize n = in.gcount();
+            if (n <= 0)
+                break;
+            if (interrupted_ && interrupted_()) {
+                why = kInterrupted;
+                return false;
+            }
+            if (!out.write(block.data(), n))
+                return false;
+        }
         return !in.bad() && static_cast<bool>(out);
     });
 }
@@ -102,14 +133,22 @@ bool WholeFiles::PutInPlace(std::string& error) {
         Undo();
         return false;
     };
+    auto stop = [&] {
+        Undo();
+        return false;
+    };
+    if (!GoOn(error) || (journal_ && !journal_->Placing(error)))
+        return stop();
     for (Pending& f : files_) {
+        if (!GoOn(error))
+            return stop();
         // What is there is moved aside until every file is in place.
         std::error_code ec;
         fs::file_status st = fs::symlink_status(f.target, ec);
         if (fs::exists(st)) {
             if (fs::is_directory(st))
                 return fail(f.target, "is a directory");
-            fs::path saved = f.temp.native() + L".old";
+            fs::path saved = SavedNameFor(f.temp);
             if (!w32::MoveReplacing(w32::Utf8Of(f.target), w32::Utf8Of(saved)))
                 return fail(f.target, "cannot be replaced");
             f.saved = saved;
@@ -118,12 +157,17 @@ bool WholeFiles::PutInPlace(std::string& error) {
             return fail(f.target, "cannot be written");
         f.placed = true;
     }
+    // Past this record the next run finishes what is left, never undoes it.
+    if (journal_ && !journal_->Placed(error))
+        return stop();
     for (const Pending& f : files_)
         if (!f.saved.empty()) {
             std::error_code ec;
             fs::remove(f.saved, ec);
         }
     done_ = true;
+    if (journal_)
+        journal_->Remove();
     return true;
 }
 
@@ -147,6 +191,8 @@ void WholeFiles::Undo() {
         fs::remove(*d, ec); // only when empty
     }
     made_.clear();
+    if (journal_)
+        journal_->Remove();
 }
 
 } // namespace vexsetup

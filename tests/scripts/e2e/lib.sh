@@ -91,7 +91,10 @@ e2e_start_x() {
 e2e_start_wm() {
     command -v openbox >/dev/null ||
         e2e_skip "openbox is not installed (scripts/install-deps.sh installs it)"
-    openbox --sm-disable --config-file /dev/null >"$E2E_TMP/openbox.log" 2>&1 &
+    # A configuration of its defaults alone (an empty file is an error that
+    # openbox shows in a window of its own).
+    printf '<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$E2E_TMP/openbox.xml"
+    openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_OTHER_PIDS+=($!)
     # openbox owns the screen's WM_S0 selection once it manages windows.
     e2e_poll 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
@@ -138,10 +141,17 @@ e2e_start_vexilo() {
     e2e_read_pixels 300 main
 }
 
+# The window's place on the screen (its client area) and size. xwininfo
+# gives the place on the screen also inside a window manager's frame, where
+# xdotool's adds the frame's offset once more.
 e2e_read_geometry() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
     E2E_X=$X E2E_Y=$Y E2E_W=$WIDTH E2E_H=$HEIGHT
+    local info
+    info=$(xwininfo -id "$E2E_WIN" 2>/dev/null) || return 0
+    E2E_X=$(awk -F: '/Absolute upper-left X/ { print $2 + 0 }' <<<"$info")
+    E2E_Y=$(awk -F: '/Absolute upper-left Y/ { print $2 + 0 }' <<<"$info")
 }
 
 # e2e_read_pixels TEMPLATE NAME: where the controls of TEMPLATE stand, in
@@ -302,6 +312,18 @@ e2e_dark_share() {
     e2e_shot "$shot"
     convert "$shot" -crop "$((w - 8))x$((h - 8))+$((x + 4))+$((E2E_H - ch + y + 4))" +repage \
         -colorspace gray -negate -threshold 75% -format '%[fx:mean]' info:
+}
+
+# e2e_paste_looks enabled|disabled: whether the paste button is drawn so
+# (the gray text of a disabled button has no dark pixels).
+e2e_paste_looks() {
+    local share
+    share=$(e2e_dark_share 83)
+    if [ "$1" = enabled ]; then
+        awk -v s="$share" 'BEGIN { exit !(s > 0.02) }'
+    else
+        awk -v s="$share" 'BEGIN { exit !(s < 0.005) }'
+    fi
 }
 
 # e2e_crop ID FILE: a picture of the main window's control ID alone.
