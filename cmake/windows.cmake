@@ -28,12 +28,13 @@ add_compile_definitions(_USE_MATH_DEFINES)
 
 # GCC's quad-precision library (LGPL) as its DLL, not linked into the
 # programs: the import library by its path, since -static would take the
-# archive for -lquadmath. The DLL and the one it needs (libgcc's) are
-# copied beside the programs, in the build and in the zip.
+# archive for -lquadmath. The DLL and those it needs (libgcc's, and the
+# -posix libgcc's threads library) are copied beside the programs, in the
+# build and in the zip.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libquadmath.dll.a
                 OUTPUT_VARIABLE VEXILO_QUADMATH OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(VEXILO_RUNTIME_DLLS)
-foreach(dll libquadmath-0.dll libgcc_s_seh-1.dll)
+foreach(dll libquadmath-0.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                   OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")

@@ -49,7 +49,7 @@ press '^Destination Path$' Return
 press 'Exit Message$' Return
 poll 20 sh -c "! kill -0 ${PIDS[0]} 2>/dev/null" || fail "setup.exe did not end"
 wait "${PIDS[0]}" || fail "setup.exe ended with $?"
-for f in vexilo.exe vexilo-drive.exe vexilo.ico; do
+for f in vexilo.exe vexilo-drive.exe libquadmath-0.dll libgcc_s_seh-1.dll libwinpthread-1.dll vexilo.ico; do
   [ -f "$DEST/$f" ] || fail "$DEST/$f was not installed"
 done
 [ -s "$LINK" ] || fail "the Start menu has no shortcut"

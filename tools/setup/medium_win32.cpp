@@ -9,13 +9,14 @@ namespace fs = std::filesystem;
 namespace vexsetup {
 
 // vexilo.exe and vexilo-drive.exe, the DLLs they load (GCC's quad-precision
-// library and the support library it needs) and the icon vexilo.ico, all
+// library and the support libraries it needs) and the icon vexilo.ico, all
 // needed; then README.txt and LICENSE.txt where they are.
 std::optional<Medium> ReadMedium(const fs::path& root, std::string& error) {
     Medium m;
     std::error_code ec;
     for (const char* needed :
-         {"vexilo.exe", "vexilo-drive.exe", "libquadmath-0.dll", "libgcc_s_seh-1.dll", "vexilo.ico"}) {
+         {"vexilo.exe", "vexilo-drive.exe", "libquadmath-0.dll", "libgcc_s_seh-1.dll",
+          "libwinpthread-1.dll", "vexilo.ico"}) {
         fs::path source = root / needed;
         fs::path ext = fs::path(needed).extension();
         if (!fs::is_regular_file(source, ec)) {
