@@ -14,9 +14,8 @@ namespace vexsetup {
 std::optional<Medium> ReadMedium(const fs::path& root, std::string& error) {
     Medium m;
     std::error_code ec;
-    for (const char* needed :
-         {"vexilo.exe", "vexilo-drive.exe", "libquadmath-0.dll", "libgcc_s_seh-1.dll",
-          "libwinpthread-1.dll", "vexilo.ico"}) {
+    for (const char* needed : {"vexilo.exe", "vexilo-drive.exe", "libquadmath-0.dll",
+                               "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "vexilo.ico"}) {
         fs::path source = root / needed;
         fs::path ext = fs::path(needed).extension();
         if (!fs::is_regular_file(source, ec)) {
