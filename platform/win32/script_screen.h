@@ -3,8 +3,9 @@
 // The script's input is made into the messages the system itself sends the
 // real windows: a click is a press and a release of the left button at the
 // middle of the control, a list's entry is scrolled into view and clicked,
-// a key is the key message for the window that has the keyboard focus, with
-// the keyboard's state (Shift, Ctrl, Alt) set as the script holds them; a
+// a key is the key message for the window the keys go to, with the
+// keyboard's state (Shift, Ctrl, Alt) set as the script holds them, and the
+// menu keys are the window system's; a
 // menu's item opens its popup (WM_INITMENUPOPUP) and, where the real menu
 // has it enabled, is chosen; the close button is the system menu's Close.
 // From there each takes the road a person's input takes. Another program's
@@ -26,6 +27,11 @@ class Win32ScriptScreen : public Win32Screen, public ScriptInput {
     void ShowHelp(HWND, const std::string&, const std::string&, const std::string*) override {}
 
     // Screen
+    // A script's menu keys are the window system's, as on the in-memory
+    // screen: the system's menu loop, opened from the keyboard, runs modal
+    // in the script's own thread and would hold its next commands. (A
+    // menu's item chosen by the script still goes through the real menu.)
+    bool ShowsMenus() const override { return false; }
     bool WaitForInput() override;
     void PollInput() override;
     bool ChooseFile(HWND owner, const std::string& filter, std::string& path) override;

@@ -459,10 +459,11 @@ bool Win32Screen::Key(void* top, void* focus, bool release, bool system, unsigne
             down_.push_back(vk);
         Delivered();
     }
-    // The system's own menu keys go on to the real window too: Alt pressed
-    // and released alone and F10 (the menu bar), Alt+F4 (close). Alt with a
-    // letter stays the window system's.
-    return (vk == VK_MENU && (!release || altAlone)) || vk == kF10 || (system && vk == kF4);
+    // Where the menus are the real ones, the system's own menu keys go on to
+    // the real window too: Alt pressed and released alone and F10 (the menu
+    // bar), Alt+F4 (close). Alt with a letter stays the window system's.
+    return ShowsMenus() &&
+           ((vk == VK_MENU && (!release || altAlone)) || vk == kF10 || (system && vk == kF4));
 }
 
 void Win32Screen::OpenMenuFromKeyboard(HWND hwnd, int index) {
