@@ -5,10 +5,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD ?= build-windows
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench package clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench package clean windows windows-test
 
 all: build
 
@@ -28,6 +29,24 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory windows-test
+
+# The Windows programs, cross-built with mingw-w64 in $(WINDOWS_BUILD) (the
+# native build's resource and help compilers make their sources): the code
+# of the native build's -O2, without debugging information, which would
+# make each statically linked test program some 60 MB.
+windows: build
+	@if [ ! -f $(WINDOWS_BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVEXILO_QT=OFF -DVEXILO_HARDEN=OFF \
+	    -DVEXILO_HOST_TOOLS=$(abspath $(BUILD))/tools; \
+	fi
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows build's tests, under a Wine and an Xvfb of their own.
+windows-test: windows
+	bash tests/windows/wine-session.sh sh -c 'cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)'
 
 # The test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: every test but the setup scripts' runs under
@@ -70,4 +89,4 @@ package: build
 	cmake --build $(BUILD) --target package
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -17,6 +17,37 @@
 
 namespace {
 
+#ifdef _WIN32
+// Runs the conversions of one call in the "C" locale where the process's
+// numeric locale writes another point: the thread takes a locale of its
+// own for the call (the C run-time's per-thread locale), which is put back
+// afterwards. mingw-w64's printf and strtold read the point from it.
+class InCLocale {
+  public:
+    InCLocale() {
+        if (std::localeconv()->decimal_point[0] == '.' && !std::localeconv()->decimal_point[1])
+            return;
+        perThread_ = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        previous_ = current ? current : "C";
+        std::setlocale(LC_NUMERIC, "C");
+        switched_ = true;
+    }
+    ~InCLocale() {
+        if (!switched_)
+            return;
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+        _configthreadlocale(perThread_);
+    }
+    InCLocale(const InCLocale&) = delete;
+    InCLocale& operator=(const InCLocale&) = delete;
+
+  private:
+    bool switched_ = false;
+    int perThread_ = 0;
+    std::string previous_;
+};
+#else
 // The "C" locale, made once. The desktop screen may set the user's locale for
 // the whole process; numbers on the display line and in files are always
 // written and read with "." as the point.
@@ -40,6 +71,7 @@ class InCLocale {
   private:
     locale_t previous_;
 };
+#endif
 
 // Widens a two-digit exponent ("E+20", "e-05") to three digits, in place.
 int WidenExponent(char* buffer, std::size_t size, int len) {
@@ -66,6 +98,34 @@ int Finish(char* buffer, std::size_t size, int len) {
     if (static_cast<std::size_t>(len) >= size)
         len = static_cast<int>(size - 1);
     return WidenExponent(buffer, size, len);
+}
+
+// glibc writes the sign of a negative NaN ("-NAN", as the x87's default NaN
+// is); mingw-w64's printf leaves it out. The Windows build writes it as
+// glibc does, in the place of the blank or "+" before it where the format
+// made one, so that both systems write the same text.
+int SignedNan(char* buffer, std::size_t size, int len, Real v) {
+#ifdef _WIN32
+    if (!std::isnan(v) || !std::signbit(v) || len <= 0)
+        return len;
+    char* n = std::strpbrk(buffer, "Nn");
+    if (!n || (n > buffer && n[-1] == '-'))
+        return len;
+    if (n > buffer && (n[-1] == ' ' || n[-1] == '+')) {
+        n[-1] = '-';
+        return len;
+    }
+    if (static_cast<std::size_t>(len) + 1 >= size)
+        return len;
+    std::memmove(n + 1, n, std::strlen(n) + 1);
+    *n = '-';
+    return len + 1;
+#else
+    (void)buffer;
+    (void)size;
+    (void)v;
+    return len;
+#endif
 }
 
 int Put(char* buffer, std::size_t size, const char* text) {
@@ -203,7 +263,7 @@ int FormatReal(char* buffer, std::size_t size, const char* format, Real v) {
         return 0;
     InCLocale c;
     int len = std::snprintf(buffer, size, format, v);
-    return Finish(buffer, size, len);
+    return Finish(buffer, size, SignedNan(buffer, size, len, v));
 }
 
 int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int precision, Real v) {
@@ -211,7 +271,7 @@ int FormatRealPrecision(char* buffer, std::size_t size, const char* format, int 
         return 0;
     InCLocale c;
     int len = std::snprintf(buffer, size, format, precision, v);
-    return Finish(buffer, size, len);
+    return Finish(buffer, size, SignedNan(buffer, size, len, v));
 }
 
 int FormatSavedReal(char* buffer, std::size_t size, Real v) {
@@ -325,7 +385,12 @@ Real ReadDecimal(const char* text, std::size_t size, std::size_t* used) {
     Real v;
     {
         FloatingPointFlagsKept flags;
+#ifdef _WIN32
+        InCLocale c;
+        v = std::strtold(number, nullptr);
+#else
         v = CLocale() ? strtold_l(number, nullptr, CLocale()) : std::strtold(number, nullptr);
+#endif
     }
     if (used)
         *used = i;

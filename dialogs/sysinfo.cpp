@@ -1,7 +1,12 @@
-// The About box's figures, read from the kernel's files and the processor.
+// The About box's figures, read from the kernel's files (on Windows: asked
+// of the system) and the processor.
 #include "dialogs/sysinfo.h"
 
+#ifdef _WIN32
+#include "platform/win32/native_system.h"
+#else
 #include <sys/sysinfo.h>
+#endif
 
 #include <cctype>
 #include <cstdio>
@@ -18,7 +23,7 @@
 
 namespace {
 
-std::string ReadKernelFile(const char* path) {
+[[maybe_unused]] std::string ReadKernelFile(const char* path) {
     std::ifstream in(path);
     if (!in)
         return {};
@@ -109,6 +114,36 @@ int FreePercent(unsigned long long used, unsigned long long capacity) {
     return static_cast<int>(static_cast<long double>(capacity - used) * 100 / capacity);
 }
 
+namespace {
+
+// The processor's name and whether it has a floating-point unit. Without
+// the cpuid instruction (x86 only) the processor stays "unknown" and counts
+// as having no floating-point unit.
+void ReadProcessor(SystemFigures& f) {
+    std::strcpy(f.Processor, "unknown");
+#ifdef VEXILO_CPUID
+    f.Coprocessor = CpuidFloatingPointUnit();
+    if (!CpuidBrand(f.Processor, sizeof f.Processor))
+        std::strcpy(f.Processor, "unknown");
+#endif
+}
+
+} // namespace
+
+#ifdef _WIN32
+// Windows: the memory free now, paging when the commit limit exceeds the
+// physical memory, and the share of the process's quota of window-system
+// objects that is free (the system resources of old).
+SystemFigures ReadSystemFigures() {
+    SystemFigures f{};
+    w32::MemoryFigures m = w32::ReadMemoryFigures();
+    f.FreeBytes = m.availablePhysical;
+    f.SwapArea = m.commitLimit > m.totalPhysical;
+    f.FreeResources = FreePercent(m.objectsUsed, m.objectsQuota);
+    ReadProcessor(f);
+    return f;
+}
+#else
 SystemFigures ReadSystemFigures() {
     SystemFigures f{};
     struct sysinfo si {};
@@ -132,14 +167,7 @@ SystemFigures ReadSystemFigures() {
     if (!LoadavgTasks(loadavg.c_str(), &tasks) && haveSysinfo)
         tasks = si.procs;
     f.FreeResources = FreePercent(tasks, capacity);
-
-    // Without the cpuid instruction (x86 only) the processor stays
-    // "unknown" and counts as having no floating-point unit.
-    std::strcpy(f.Processor, "unknown");
-#ifdef VEXILO_CPUID
-    f.Coprocessor = CpuidFloatingPointUnit();
-    if (!CpuidBrand(f.Processor, sizeof f.Processor))
-        std::strcpy(f.Processor, "unknown");
-#endif
+    ReadProcessor(f);
     return f;
 }
+#endif

@@ -9,14 +9,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <new>
-#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include "platform/win32/native_system.h"
+#else
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,12 +29,12 @@ std::string g_dir;
 // What identifies one version of a file on the disk.
 struct Signature {
     bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
+    unsigned long long dev = 0;
+    unsigned long long ino = 0;
+    long long size = 0;
     long long mtimeSec = 0;
     long mtimeNsec = 0;
-    mode_t mode = 0;
+    unsigned mode = 0;
 
     bool operator==(const Signature&) const = default;
 };
@@ -56,6 +60,22 @@ std::map<std::string, ProfileFile>& Cache() {
     return cache;
 }
 
+#ifdef _WIN32
+Signature SignatureOf(const std::string& path) {
+    Signature s;
+    w32::FileStatus st = w32::StatusOf(path);
+    if (!st.exists)
+        return s;
+    s.exists = true;
+    s.dev = st.volume;
+    s.ino = st.id;
+    s.size = static_cast<long long>(st.size);
+    s.mtimeSec = static_cast<long long>(st.writeTime / 10000000u);
+    s.mtimeNsec = static_cast<long>(st.writeTime % 10000000u * 100u);
+    s.mode = st.readOnly ? 1 : 0;
+    return s;
+}
+#else
 Signature SignatureOf(const std::string& path) {
     Signature s;
     struct stat st {};
@@ -70,6 +90,7 @@ Signature SignatureOf(const std::string& path) {
     s.mode = st.st_mode;
     return s;
 }
+#endif
 
 constexpr char kMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kMarkSize = sizeof kMark - 1;
@@ -80,6 +101,7 @@ void Unread(ProfileFile& f, ProfileRefusal why, const std::string& path, int err
     f.unreadError = error;
 }
 
+#ifndef _WIN32
 // Reads the whole file at fd, at most kProfileMaxBytes bytes.
 ProfileRefusal ReadBytes(int fd, std::size_t expected, std::vector<char>& bytes, int& error) {
     bytes.resize(std::min(expected, kProfileMaxBytes) + 1);
@@ -104,6 +126,16 @@ ProfileRefusal ReadBytes(int fd, std::size_t expected, std::vector<char>& bytes,
     if (got > kProfileMaxBytes)
         return ProfileRefusal::TooLarge;
     bytes.resize(got);
+    return ProfileRefusal::None;
+}
+#endif
+
+// Takes the bytes read as the file's text; TooLarge when it has too many
+// lines.
+ProfileRefusal TakeText(ProfileFile& f, std::vector<char>&& bytes) {
+    f.mark = bytes.size() >= kMarkSize && std::memcmp(bytes.data(), kMark, kMarkSize) == 0;
+    if (!f.text.Assign(std::move(bytes), f.mark ? kMarkSize : 0, kProfileMaxLines))
+        return ProfileRefusal::TooLarge;
     return ProfileRefusal::None;
 }
 
@@ -133,6 +165,19 @@ void ReadFile(const std::string& path, ProfileFile& f) {
     case FilePlace::NotAFile:
         return;
     }
+#ifdef _WIN32
+    // (Windows has no pipes or devices under a file's name in a folder.)
+    std::string read;
+    bool tooLarge = false;
+    ProfileRefusal why = ProfileRefusal::None;
+    if (!w32::ReadWholeFile(place.target, kProfileMaxBytes, read, tooLarge))
+        why = ProfileRefusal::Unreadable;
+    else if (tooLarge)
+        why = ProfileRefusal::TooLarge;
+    else
+        why = TakeText(f, std::vector<char>(read.begin(), read.end()));
+    int error = why == ProfileRefusal::Unreadable ? EACCES : 0;
+#else
     // O_NONBLOCK: a pipe put in the file's place since it was looked at must
     // not hang the open; O_NOFOLLOW: nor is a link put there followed.
     int fd =
@@ -153,11 +198,9 @@ void ReadFile(const std::string& path, ProfileFile& f) {
                              ? ProfileRefusal::TooLarge
                              : ReadBytes(fd, static_cast<std::size_t>(st.st_size), bytes, error);
     ::close(fd);
-    if (why == ProfileRefusal::None) {
-        f.mark = bytes.size() >= kMarkSize && std::memcmp(bytes.data(), kMark, kMarkSize) == 0;
-        if (!f.text.Assign(std::move(bytes), f.mark ? kMarkSize : 0, kProfileMaxLines))
-            why = ProfileRefusal::TooLarge;
-    }
+    if (why == ProfileRefusal::None)
+        why = TakeText(f, std::move(bytes));
+#endif
     if (why != ProfileRefusal::None) {
         // Nothing of a file that could not be read whole is taken.
         f.text.Clear();
@@ -275,8 +318,12 @@ bool WriteText(int fd, const ProfileFile& f) {
 ProfileProblem Flush(const std::string& path, ProfileFile& f) {
     if (path.empty())
         return {ProfileRefusal::Failed, "vexilo.ini",
+#ifdef _WIN32
+                "there is no folder to keep it in (the user's application data is not known)"};
+#else
                 "there is no home directory to keep it in (HOME is not set, and the user has "
                 "none)"};
+#endif
     // A file that could not be read is not replaced by what was written
     // without it.
     if (f.unread != ProfileRefusal::None)
@@ -303,6 +350,10 @@ void SetProfileDirectory(const std::string& dir) {
 std::string ProfileDirectory() {
     if (!g_dir.empty())
         return g_dir;
+#ifdef _WIN32
+    std::string appData = w32::RoamingAppData();
+    return appData.empty() ? std::string() : appData + "/Vexilo";
+#else
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/')
         return std::string(xdg) + "/vexilo";
@@ -314,12 +365,18 @@ std::string ProfileDirectory() {
     if (const struct passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && *pw->pw_dir)
         return std::string(pw->pw_dir) + "/.config/vexilo";
     return {};
+#endif
 }
 
 std::string ProfilePath(const char* fileName) {
     std::string name = fileName ? fileName : "";
     if (!name.empty() && name[0] == '/')
         return name;
+#ifdef _WIN32
+    // A path on a drive ("C:/...") or a share ("\\server\...").
+    if ((name.size() > 1 && name[1] == ':') || (!name.empty() && name[0] == '\\'))
+        return name;
+#endif
     std::string dir = ProfileDirectory();
     return dir.empty() ? std::string() : dir + "/" + name;
 }

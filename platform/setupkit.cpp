@@ -1,12 +1,12 @@
 // The setup toolkit stand-in: symbol table, frame window, dialog manager.
 #include "platform/setupkit.h"
 
+#include "platform/dynlib.h"
 #include "platform/resources.h"
 #include "platform/window_system.h"
 
 #include <algorithm>
 #include <cstring>
-#include <dlfcn.h>
 #include <map>
 
 namespace {
@@ -246,12 +246,9 @@ HWND FrameWindow() {
 bool LoadDialogLibrary(const std::string& path, const char* moduleName, std::string& error) {
     // The library's resources belong to the module registry for good, so the
     // library is never unloaded.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) {
-        const char* why = ::dlerror();
-        error = why ? why : ("cannot load " + path);
+    void* handle = LoadDynamicLibrary(path, error);
+    if (!handle)
         return false;
-    }
     HINSTANCE module = FindModule(moduleName);
     if (!module) {
         error = path + " registers no module " + (moduleName ? moduleName : "");
@@ -279,7 +276,7 @@ HWND StartDialog(int templateId, const char* procName, int helpTemplate, HINSTAN
         return IsWindow(front) ? front : nullptr;
     }
     HINSTANCE inst = templates ? templates : kit.module;
-    void* symbol = ::dlsym(kit.library, procName);
+    void* symbol = DynamicSymbol(kit.library, procName);
     if (!symbol || !FindDialogTemplate(inst, templateId))
         return nullptr;
     DLGPROC proc = reinterpret_cast<DLGPROC>(symbol);

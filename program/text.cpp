@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 std::string ProgramFileFilter() {
     char filter[kProgramPathSize];
@@ -116,8 +117,10 @@ int WholeLines(HFILE file, const char* text, int n) {
         return n; // nothing after the limit (or it cannot be told)
     if (next == '\n')
         return n > 0 && text[n - 1] == '\r' ? n - 1 : n;
-    const void* lf = memrchr(text, '\n', static_cast<std::size_t>(n));
-    return lf ? static_cast<int>(static_cast<const char*>(lf) - text) + 1 : 0;
+    int end = n;
+    while (end > 0 && text[end - 1] != '\n')
+        --end;
+    return end;
 }
 
 // Takes a fresh block and reads the file's first bytes into it, and indexes
@@ -154,12 +157,18 @@ void ReadText(HFILE file) {
     }
 }
 
-// The file name for the program-name field: the part after the last "/",
-// lower-cased. The held path keeps its case, so that the file is found
-// again on a case-sensitive file system.
+// The file name for the program-name field: the part after the last "/"
+// (on Windows also "\\" and a drive's ":"), lower-cased. The held path keeps
+// its case, so that the file is found again on a case-sensitive file system.
 std::string ShownName(const char* path) {
+#ifdef _WIN32
+    std::string_view whole = path;
+    std::size_t slash = whole.find_last_of("/\\:");
+    std::string name(slash == std::string_view::npos ? whole : whole.substr(slash + 1));
+#else
     const char* slash = std::strrchr(path, '/');
     std::string name = slash ? slash + 1 : path;
+#endif
     for (char& c : name)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

@@ -31,6 +31,11 @@ packages=(
   # AT-SPI, on a session bus (dbus-daemon, above) and accessibility bus of
   # its own.
   at-spi2-core python3-dbus
+  # The Windows programs: cross-built with mingw-w64 (its -posix compilers,
+  # whose threads have std::mutex), GoogleTest from its sources, and tested
+  # under Wine on Xvfb.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
+  wine wine64
   # The layout check of the C++ sources (scripts/check-format.sh), with the
   # clang-format of the repository's .clang-format.
   clang-format-14

@@ -16,7 +16,17 @@ function(vexilo_add_instdlgs target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${INSTDLGS_DIR}/exports.map)
-  target_link_options(${target} PRIVATE "LINKER:--version-script=${INSTDLGS_DIR}/exports.map")
+  if(WIN32)
+    # INSTDLGS.DLL: the seven names of instdlgs.def exported, the host's
+    # calls taken from the program that loads it (host_imports_win32.cpp).
+    target_sources(${target} PRIVATE ${INSTDLGS_DIR}/host_imports_win32.cpp
+                                     ${INSTDLGS_DIR}/host_module_win32.cpp ${INSTDLGS_DIR}/instdlgs.def)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME INSTDLGS PREFIX "" SUFFIX ".DLL"
+                                               LINK_DEPENDS ${INSTDLGS_DIR}/instdlgs.def)
+    vexilo_windows_resources(${target} INSTDLGS.DLL "Vexilo installer dialogs" VFT_DLL)
+  else()
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${INSTDLGS_DIR}/exports.map")
+  endif()
 endfunction()
 
 # vexilo_instdlgs_host(TARGET LIBRARY): TARGET is a program that loads the
@@ -27,5 +37,8 @@ function(vexilo_instdlgs_host target library)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   target_link_options(${target} PRIVATE
     "LINKER:--whole-archive" "$<TARGET_FILE:vexplatform>" "LINKER:--no-whole-archive")
+  if(WIN32)
+    target_link_options(${target} PRIVATE "LINKER:--export-all-symbols")
+  endif()
   add_dependencies(${target} ${library})
 endfunction()

@@ -20,4 +20,4 @@ int WEP(WORD) {
     return 1;
 }
 
-int FLISTDLGPROC(WORD) __attribute__((alias("WEP")));
+int FLISTDLGPROC(WORD) __attribute__((alias("WEP"), nothrow));

@@ -10,6 +10,9 @@
 // profile directory: `open @PROGRAMS@/loop.txt`. A `#! restart` starts the
 // next run with the same profile directory.
 //
+//   #! linux-only WHY  the script is not run on the Win32 screen (WHY says
+//                      which behaviour of Linux it tests)
+//
 // Every script starts with a fresh, empty profile directory.
 //
 // Every script runs on the in-memory screen and, where the Qt screen is
@@ -17,13 +20,20 @@
 // of the test process (or Qt's offscreen platform where no X server
 // starts). There its expectations must hold too, and each run must write
 // what the in-memory screen's run writes, byte for byte.
+//
+// Where VEXILO_DRIVE_WIN32 is set (the Windows build's tests, under Wine),
+// it is the command of the Windows driver (vexilo-drive.exe through Wine),
+// and every script also runs on the Win32 screen (--screen win32), whose
+// runs must write what this build's in-memory screen writes.
 #include "tests/private_x_server.h"
 #include "tests/script_suite.h"
 #include "tools/drive/script_names.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +63,7 @@ const scriptsuite::Suite& Suite() {
     static const scriptsuite::Suite suite{VEXILO_DRIVE_SCRIPTS,
                                           ".drive",
                                           {"print", "control"},
-                                          {"ini"},
+                                          {"ini", "linux-only"},
                                           false,
                                           {{"status", NumberNames(drivenames::kStatusWords)},
                                            {"vars", NumberNames(drivenames::kRegisters)},
@@ -83,9 +93,14 @@ std::string QtEnvironment(const fs::path& runtimeDir) {
 }
 
 struct Param {
-    std::string screen; // memory or qt
+    std::string screen; // memory, qt or win32
     std::string script;
 };
+
+// The Windows driver's command, or nullptr where it is not run.
+const char* Win32Driver() {
+    return std::getenv("VEXILO_DRIVE_WIN32");
+}
 void PrintTo(const Param& p, std::ostream* os) {
     *os << p.script << " on the " << p.screen << " screen";
 }
@@ -113,13 +128,17 @@ std::vector<RunOutput> RunScript(const fs::path& script, const std::vector<scrip
     const scriptsuite::Names names = NamesFor(dir);
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const scriptsuite::Run& run = runs[r];
-        if (!run.settings.empty()) {
+        if (std::any_of(run.settings.begin(), run.settings.end(),
+                        [](const scriptsuite::Directive& d) { return d.kind == "ini"; })) {
             std::ofstream ini(dir / "vexilo.ini", std::ios::binary | std::ios::trunc);
             for (const scriptsuite::Directive& d : run.settings)
-                ini << d.rest << "\n";
+                if (d.kind == "ini")
+                    ini << d.rest << "\n";
         }
-        std::string cmd = env + scriptsuite::ShellWord(VEXILO_DRIVE) + " --screen " + screen +
-                          " --profile-dir " + scriptsuite::ShellWord(dir.string());
+        std::string program =
+            screen == "win32" ? std::string(Win32Driver()) : scriptsuite::ShellWord(VEXILO_DRIVE);
+        std::string cmd = env + program + " --screen " + screen + " --profile-dir " +
+                          scriptsuite::ShellWord(dir.string());
         scriptsuite::Output output =
             scriptsuite::RunShell(cmd, scriptsuite::Substitute(run.input, names), dir);
         RunOutput written{output.out, {}};
@@ -150,16 +169,22 @@ TEST_P(DriveScript, Expectations) {
     std::vector<scriptsuite::Run> runs = scriptsuite::ParseScript(Suite(), script);
     fs::path dir = fs::temp_directory_path() / ("vexilo-drive-" + param.script + "-" +
                                                 param.screen + "-" + std::to_string(::getpid()));
+    const char* screenName = param.screen == "qt" ? "Qt" : "Win32";
+    if (param.screen == "win32")
+        for (const scriptsuite::Run& run : runs)
+            for (const scriptsuite::Directive& d : run.settings)
+                if (d.kind == "linux-only")
+                    GTEST_SKIP() << "Linux only: " << d.rest;
     if (param.screen == "memory") {
         RunScript(script, runs, "memory", dir, true);
     } else {
         std::vector<RunOutput> memory = RunScript(script, runs, "memory", dir, false);
-        std::vector<RunOutput> qt = RunScript(script, runs, "qt", dir, true);
+        std::vector<RunOutput> other = RunScript(script, runs, param.screen, dir, true);
         for (std::size_t r = 0; r < runs.size(); ++r) {
-            EXPECT_EQ(qt[r].out, memory[r].out)
-                << "run " << r + 1 << " of " << script << " on the Qt screen";
-            EXPECT_EQ(qt[r].errors, memory[r].errors)
-                << "run " << r + 1 << " of " << script << " on the Qt screen";
+            EXPECT_EQ(other[r].out, memory[r].out)
+                << "run " << r + 1 << " of " << script << " on the " << screenName << " screen";
+            EXPECT_EQ(other[r].errors, memory[r].errors)
+                << "run " << r + 1 << " of " << script << " on the " << screenName << " screen";
         }
     }
     fs::remove_all(dir);
@@ -167,6 +192,8 @@ TEST_P(DriveScript, Expectations) {
 
 std::vector<Param> Scripts(const std::string& screen) {
     std::vector<Param> params;
+    if (screen == "win32" && !Win32Driver())
+        return params;
     for (const std::string& name : scriptsuite::ScriptNames(Suite()))
         params.push_back({screen, name});
     return params;
@@ -180,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DriveScript, ::testing::ValuesIn(Scripts("memo
 #ifdef VEXILO_DRIVE_QT
 INSTANTIATE_TEST_SUITE_P(QtScreen, DriveScript, ::testing::ValuesIn(Scripts("qt")), ParamName);
 #endif
+INSTANTIATE_TEST_SUITE_P(Win32Screen, DriveScript, ::testing::ValuesIn(Scripts("win32")),
+                         ParamName);
 
 } // namespace
 

@@ -15,6 +15,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#ifdef _WIN32
+#include <filesystem>
+#include <process.h>
+#endif
 
 namespace fuzz {
 
@@ -100,9 +104,17 @@ inline bool VariablesDialogOpen() {
 // A profile directory of this process for the state file.
 inline void UseScratchProfile() {
     static const std::string dir = [] {
+#ifdef _WIN32
+        std::filesystem::path d =
+            std::filesystem::temp_directory_path() / ("vexilo-fuzz-" + std::to_string(::_getpid()));
+        std::error_code error;
+        std::filesystem::create_directories(d, error);
+        return d.generic_string();
+#else
         char tmpl[] = "/tmp/vexilo-fuzz-XXXXXX";
         const char* d = mkdtemp(tmpl);
         return std::string(d ? d : "/tmp");
+#endif
     }();
     SetProfileDirectory(dir);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -110,6 +111,25 @@ TEST(FormatReal, ExponentHasThreeDigits) {
     EXPECT_STREQ(buf, "1.5E-300");
     FormatReal(buf, sizeof buf, "%.17LG", 2E4000L);
     EXPECT_STREQ(buf, "2E+4000");
+}
+
+// A NaN is written with its sign, on every system: the x87's own NaN (of
+// 0/0) is negative.
+TEST(FormatReal, NotANumberKeepsItsSign) {
+    const Real nan = std::numeric_limits<Real>::quiet_NaN();
+    struct Case {
+        const char* format;
+        Real value;
+        const char* text;
+    } cases[] = {
+        {"%.21LG", -nan, "-NAN"}, {"%.21LG", nan, "NAN"},    {"% .17LG", -nan, "-NAN"},
+        {"% .17LG", nan, " NAN"}, {"%+.17LG", -nan, "-NAN"}, {"%6.17LG", -nan, "  -NAN"},
+    };
+    for (const Case& c : cases) {
+        char buf[32];
+        FormatReal(buf, sizeof buf, c.format, c.value);
+        EXPECT_STREQ(buf, c.text) << c.format;
+    }
 }
 
 TEST(FormatReal, CutToSize) {

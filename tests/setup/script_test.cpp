@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,8 @@ TEST_P(SetupScript, Expectations) {
         for (const scriptsuite::Directive& d : run.settings) {
             if (d.kind == "mode") {
                 dialogs = d.rest != "install";
+                if (!dialogs && std::getenv("VEXILO_SETUP_DRIVE_WIN32"))
+                    GTEST_SKIP() << "the installer's scripts check a Linux tree";
             } else if (d.kind == "args") {
                 std::istringstream a(d.rest);
                 for (std::string w; a >> w;)

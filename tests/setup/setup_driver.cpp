@@ -36,7 +36,11 @@ std::string DriverCommand(bool dialogs, const TempTree& tree,
     // registration: words for the shell as they are.
     if (const char* wrapper = std::getenv("VEXILO_SETUP_DRIVE_WRAPPER"); wrapper && *wrapper)
         cmd += std::string(wrapper) + " ";
-    cmd += ShellWord(VEXILO_SETUP_DRIVE) + (dialogs ? " --dialogs" : "");
+    // The Windows build's driver (through Wine), where the Windows tests name
+    // it: words for the shell as they are.
+    const char* windows = std::getenv("VEXILO_SETUP_DRIVE_WIN32");
+    cmd += (windows && *windows ? std::string(windows) : ShellWord(VEXILO_SETUP_DRIVE)) +
+           (dialogs ? " --dialogs" : "");
     for (const std::string& a : args)
         cmd += " " + ShellWord(scriptsuite::Substitute(a, NamesFor(tree)));
     return cmd;

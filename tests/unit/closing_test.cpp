@@ -25,6 +25,10 @@ class Closing : public CalcFixture {
         fs::create_directories(dir_ / "vexilo.ini" / "inside");
     }
 
+    // The state file's path as the calculator names it: its directory and
+    // the file's name after a "/" (on Windows too).
+    std::string StateFile() const { return dir_.string() + "/vexilo.ini"; }
+
     HWND Box() {
         for (HWND w : TopLevelWindows())
             if (w->dialogTemplate && w->dialogTemplate->id == IDD_SAVE_FAILED && IsWindow(w))
@@ -67,7 +71,7 @@ class Closing : public CalcFixture {
 TEST_F(Closing, StayOpenKeepsTheCalculatorAndItsState) {
     Key('7', 0x08);
     ASSERT_TRUE(CloseAnswering(IDCANCEL)) << "the box came";
-    EXPECT_EQ(path_, (dir_ / "vexilo.ini").string());
+    EXPECT_EQ(path_, StateFile());
     EXPECT_EQ(reason_, "It is not a regular file (or a link leads to something else).");
     ASSERT_TRUE(IsWindow(hwnd)) << "the calculator stays open";
     EXPECT_EQ(Box(), nullptr);
@@ -82,7 +86,7 @@ TEST_F(Closing, CloseAnywayClosesWithoutTryingAgain) {
     ASSERT_TRUE(CloseAnswering(IDOK));
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "vexilo: the state of this run was not saved to " + (dir_ / "vexilo.ini").string() +
+              "vexilo: the state of this run was not saved to " + StateFile() +
                   ": it is not a regular file (or a link leads to something else)\n")
         << "one line, of the one save tried";
     EXPECT_TRUE(fs::is_directory(dir_ / "vexilo.ini" / "inside")) << "left as it was";

@@ -86,12 +86,14 @@ TEST_F(ProgramFileChanges, WhateverTakesTheFilesPlace) {
              fs::create_directory(t.path_);
          },
          nullptr},
+#ifndef _WIN32 // (no named pipes in Windows' file system)
         {"a named pipe now",
          [](ProgramFileChanges& t) {
              fs::remove(t.path_);
              ASSERT_EQ(::mkfifo(t.path_.c_str(), 0600), 0);
          },
          nullptr},
+#endif
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);

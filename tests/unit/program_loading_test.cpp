@@ -188,6 +188,7 @@ TEST_F(ProgramLoading, ADirectoryReadsAsAnEmptyText) {
     EXPECT_EQ(Text(IDC_PROGSTATUS), "idle");
 }
 
+#ifndef _WIN32 // (no named pipes in Windows' file system)
 TEST_F(ProgramLoading, ANamedPipeDoesNotHang) {
     fs::path p = dir_ / "pipe.txt";
     ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
@@ -195,6 +196,7 @@ TEST_F(ProgramLoading, ANamedPipeDoesNotHang) {
     EXPECT_TRUE(ProgramHeld());
     EXPECT_EQ(ProgramLength(), 0);
 }
+#endif
 
 // A zero byte ends the text.
 TEST_F(ProgramLoading, AZeroByteEndsTheText) {
@@ -277,9 +279,8 @@ TEST_F(ProgramLoading, AFileIsReadAgainWhenItsVersionChanged) {
         const auto first = std::chrono::time_point_cast<std::chrono::seconds>(stamp_) +
                            std::chrono::nanoseconds(500000000);
         fs::last_write_time(p, first);
-        struct stat st;
-        ASSERT_EQ(::stat(p.c_str(), &st), 0);
-        if (st.st_mtim.tv_nsec == 0)
+        const auto kept = fs::last_write_time(p);
+        if (kept == std::chrono::time_point_cast<std::chrono::seconds>(kept))
             GTEST_SKIP() << "the file system keeps whole seconds only";
         Choose(p);
         Run();

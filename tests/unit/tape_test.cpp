@@ -12,7 +12,9 @@
 #include "program/tape.h"
 #include "tools/drive/driver.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -556,6 +558,7 @@ TEST_F(Tape, SaveWritesTheWholeTextOrLeavesTheFileAsItWas) {
 
     EXPECT_FALSE(SaveTape((dir_ / "no-such-directory" / "t.txt").string().c_str()));
 
+#ifndef _WIN32 // (a file size limit of the process: Linux only)
     // A full disk: the file may grow to no more than a few bytes.
     std::ofstream(file, std::ios::trunc) << "old";
     struct rlimit limit {};
@@ -574,6 +577,7 @@ TEST_F(Tape, SaveWritesTheWholeTextOrLeavesTheFileAsItWas) {
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".saved.txt."), std::string::npos)
             << entry.path();
+#endif
 }
 
 TEST(TapeHelp, ThePageNamesTheStepsWithoutALine) {

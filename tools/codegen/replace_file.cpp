@@ -1,6 +1,7 @@
 #include "tools/codegen/replace_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 std::optional<std::string> ReplaceFile(const std::string& path, const std::string& text) {
@@ -14,7 +15,10 @@ std::optional<std::string> ReplaceFile(const std::string& path, const std::strin
             return temp;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    // (std::filesystem's rename replaces an existing file on Windows too.)
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) {
         std::remove(temp.c_str());
         return path;
     }

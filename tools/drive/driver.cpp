@@ -19,6 +19,9 @@ const ScriptMessageName kMessages[] = {{"WM_USER", WM_USER, true}, {"WM_COMMAND"
 bool ParseValue(const std::string& s, long& out) {
     return ParseScriptValue(s, drivenames::kIdentifiers, out);
 }
+bool ParseValue(const std::string& s, long long& out) {
+    return ParseScriptValue(s, drivenames::kIdentifiers, out);
+}
 
 // The keys of a US keyboard by name, for `key NAME`, where the keypad has no
 // button for them (the keypad's names come first).
@@ -283,7 +286,8 @@ bool Driver::Execute(const ScriptLine& line) {
     if (verb == "type")
         return Type(line);
     if (verb == "send") {
-        long msg = 0, wp = 0, lp = 0;
+        long msg = 0;
+        long long wp = 0, lp = 0; // (64 bits on Windows too)
         if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
             !ParseValue(args[1], wp) || !ParseValue(args[2], lp))
             return Error(no, "send needs a message, wParam and lParam"), false;

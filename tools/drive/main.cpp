@@ -14,13 +14,22 @@
 #ifdef VEXILO_DRIVE_QT
 #include "platform/qt/qtscreen_api.h"
 #endif
+#ifdef _WIN32
+#include "platform/win32/win32screen_api.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <random>
+#else
+#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,14 +37,27 @@ namespace {
 struct Options {
     std::optional<std::string> profileDir;
     bool realProfile = false;
-    std::string screen = "memory"; // memory or qt
+    std::string screen = "memory"; // memory, qt or (on Windows) win32
 };
 
+#ifdef _WIN32
+constexpr bool kWin32Screen = true;
+#else
+constexpr bool kWin32Screen = false;
+#endif
+
 const vexopt::Option kOptions[] = {
+#ifdef _WIN32
+    {"--screen", "win32|memory",
+     "the screen to run on: memory (the default, no display) or win32 (a window)"},
+    {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
+    {"--real-profile", "", "keep it where the desktop program keeps it (%APPDATA%\\Vexilo)"},
+#else
     {"--screen", "qt|memory",
      "the screen to run on: memory (the default, no display) or qt (a window)"},
     {"--profile-dir", "DIR", "keep the state file vexilo.ini in DIR"},
     {"--real-profile", "", "keep it where the desktop program keeps it ($XDG_CONFIG_HOME/vexilo)"},
+#endif
 };
 const vexopt::Command kCommand{
     "vexilo-drive", "< SCRIPT",
@@ -45,8 +67,12 @@ const vexopt::Command kCommand{
     "removed at the end, so the desktop program's own state is never touched.",
     kOptions};
 
-const char kUsage[] =
-    "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR | --real-profile] < script\n";
+const char* const kUsage =
+    kWin32Screen
+        ? "usage: vexilo-drive [--screen memory|win32] [--profile-dir DIR | --real-profile] < "
+          "script\n"
+        : "usage: vexilo-drive [--screen memory|qt] [--profile-dir DIR | --real-profile] < "
+          "script\n";
 
 // The command line, after --help and --version were answered. Returns false
 // (after the usage text) when it is wrong.
@@ -70,7 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.profileDir = v;
         } else if (a == "--real-profile" && !options.profileDir) {
             options.realProfile = true;
-        } else if (value("screen", v) && (v == "memory" || v == "qt")) {
+        } else if (value("screen", v) &&
+                   (v == "memory" || (kWin32Screen ? v == "win32" : v == "qt"))) {
             options.screen = v;
         } else {
             std::cerr << kUsage;
@@ -97,9 +124,34 @@ void RunQtProgram(char** argv) {
 #endif
 
 // The state of a run that names no profile directory: a directory of its
-// own under $TMPDIR (or /tmp), removed with what the run left in it.
+// own under $TMPDIR (or /tmp; on Windows %TEMP%), removed with what the run
+// left in it.
 class ScratchProfile {
   public:
+#ifdef _WIN32
+    ScratchProfile() {
+        std::error_code error;
+        std::filesystem::path tmp = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+        std::random_device random; // the system's generator (rand_s)
+        for (int tries = 0; tries < 100 && dir_.empty(); ++tries) {
+            char tail[16];
+            std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
+            std::filesystem::path p = tmp / (std::string("vexilo-drive.") + tail);
+            if (std::filesystem::create_directory(p, error)) {
+                std::u8string u = p.generic_u8string();
+                dir_.assign(u.begin(), u.end());
+                path_ = p;
+            }
+        }
+    }
+    ~ScratchProfile() {
+        std::error_code error;
+        if (!dir_.empty())
+            std::filesystem::remove_all(path_, error);
+    }
+#else
     ScratchProfile() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern =
@@ -114,14 +166,20 @@ class ScratchProfile {
         if (!dir_.empty())
             std::filesystem::remove_all(dir_, error);
     }
+#endif
     ScratchProfile(const ScratchProfile&) = delete;
     ScratchProfile& operator=(const ScratchProfile&) = delete;
 
     // Empty when no directory could be made.
-    const std::string& Directory() const { return dir_; }
+    const std::string& Directory() const {
+        return dir_;
+    }
 
   private:
     std::string dir_;
+#ifdef _WIN32
+    std::filesystem::path path_;
+#endif
 };
 
 // Where the run keeps its state: the named directory, the desktop
@@ -159,6 +217,17 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
+#ifdef _WIN32
+    // The reports are the same bytes as on Linux: no carriage returns.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (options.screen == "win32") {
+        std::optional<ScratchProfile> scratch;
+        if (!ChooseProfile(options, scratch))
+            return 1;
+        return RunOnScriptedWin32Screen(RunCalculator);
+    }
+#endif
 #ifdef VEXILO_DRIVE_QT
     if (options.screen == "qt") {
         std::optional<ScratchProfile> scratch;

@@ -1,6 +1,7 @@
 #include "tools/script/script_reader.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -61,19 +62,35 @@ void ScriptReader::Error(int line, const std::string& reason) {
     ++errors_;
 }
 
-bool ParseScriptNumber(const std::string& s, long& out) {
+bool ParseScriptNumber(const std::string& s, long long& out) {
     if (s.empty())
         return false;
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 0);
+    long long v = std::strtoll(s.c_str(), &end, 0);
     if (*end || errno)
         return false;
     out = v;
     return true;
 }
 
+bool ParseScriptNumber(const std::string& s, long& out) {
+    long long v = 0;
+    if (!ParseScriptNumber(s, v) || v < LONG_MIN || v > LONG_MAX)
+        return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
 bool ParseScriptValue(const std::string& s, std::span<const ScriptName> names, long& out) {
+    long long v = 0;
+    if (!ParseScriptValue(s, names, v) || v < LONG_MIN || v > LONG_MAX)
+        return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
+bool ParseScriptValue(const std::string& s, std::span<const ScriptName> names, long long& out) {
     if (ParseScriptNumber(s, out))
         return true;
     for (const ScriptName& n : names)

@@ -59,6 +59,9 @@ ScriptLine ParseScriptLine(const std::string& text, int number);
 // A whole number in C notation (decimal, 0x hexadecimal, 0 octal), with
 // nothing after it.
 bool ParseScriptNumber(const std::string& s, long& out);
+// The same in 64 bits everywhere, for the parameters of a message (a
+// long has 32 on Windows).
+bool ParseScriptNumber(const std::string& s, long long& out);
 
 // A name a script may write instead of a number: a control's identifier, a
 // mode, a command code.
@@ -69,6 +72,7 @@ struct ScriptName {
 
 // A number as ParseScriptNumber reads it, or one of the names.
 bool ParseScriptValue(const std::string& s, std::span<const ScriptName> names, long& out);
+bool ParseScriptValue(const std::string& s, std::span<const ScriptName> names, long long& out);
 
 // A message a script may name instead of giving its number. With offsets
 // set, NAME+N stands for the message N after it (WM_USER+5).

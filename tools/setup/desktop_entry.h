@@ -12,7 +12,11 @@ namespace vexsetup {
 class WholeFiles;
 
 // The file name of the entry (the application's identifier).
+#ifdef _WIN32
+inline constexpr const char* kDesktopEntryName = "Vexilo.lnk"; // a shortcut of the Start menu
+#else
 inline constexpr const char* kDesktopEntryName = VEXILO_APP_ID ".desktop";
+#endif
 
 // A value of type string: backslash, new line, tab and carriage return escaped.
 std::string DesktopString(const std::string& value);

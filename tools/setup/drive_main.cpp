@@ -52,6 +52,11 @@
 #include "tools/script/script_driver.h"
 #include "tools/setup/destination.h"
 #include "tools/setup/installer.h"
+#ifdef _WIN32
+#include "platform/win32/script_screen.h"
+
+#include <memory>
+#endif
 
 #include <cstdint>
 #include <iostream>
@@ -235,7 +240,8 @@ class Driver : public ScriptDriver {
 
     // Sends or calls a message; the result is kept for print.
     bool Message(const std::string& verb, const std::vector<std::string>& args) {
-        long msg = 0, wp = 0, lp = 0;
+        long msg = 0;
+        long long wp = 0, lp = 0; // (64 bits on Windows too)
         if (args.size() != 3 || !ParseScriptMessage(args[0], kMessages, msg) ||
             !ParseScriptNumber(args[1], wp) || !ParseScriptNumber(args[2], lp))
             return Error(verb + " needs a message, wParam and lParam"), false;
@@ -452,10 +458,15 @@ int main(int argc, char** argv) {
     vexsetup::InstallerOptions options =
         vexsetup::DefaultInstallerOptions(vexsetup::OwnProgramPath(argv[0]));
     bool dialogMode = false;
+    [[maybe_unused]] bool win32Screen = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--dialogs")
             dialogMode = true;
+#ifdef _WIN32
+        else if (a == "--screen" && i + 1 < argc && std::string(argv[i + 1]) == "win32")
+            ++i, win32Screen = true; // the dialogs in real windows (for pictures of them)
+#endif
         else if (a == "--medium" && i + 1 < argc)
             options.medium = argv[++i];
         else if (a == "--library" && i + 1 < argc)
@@ -465,10 +476,20 @@ int main(int argc, char** argv) {
     }
 
     RegisterModule(&SetupDriveResources);
-    MemoryScreen screen;
+    MemoryScreen memory;
+    Screen* screen = &memory;
+    ScriptInput* input = &memory;
+#ifdef _WIN32
+    std::unique_ptr<Win32ScriptScreen> win32;
+    if (win32Screen) {
+        win32 = std::make_unique<Win32ScriptScreen>();
+        screen = win32.get();
+        input = win32.get();
+    }
+#endif
     Driver driver(dialogMode);
-    screen.SetInputSource([&](bool wait) { return driver.Deliver(wait); });
-    SetScreen(&screen);
+    input->SetInputSource([&](bool wait) { return driver.Deliver(wait); });
+    SetScreen(screen);
     options.freeSpace = [&](const std::filesystem::path& dir) -> std::optional<std::uintmax_t> {
         return driver.freeSpace ? driver.freeSpace : vexsetup::FreeSpaceOf(dir);
     };
@@ -490,6 +511,7 @@ int main(int argc, char** argv) {
         status = static_cast<int>(vexsetup::RunInstaller(options));
     }
     driver.Drain();
+    input->SetInputSource(nullptr);
     SetScreen(nullptr);
     return driver.Errors() ? kScriptErrorStatus : status;
 }

@@ -20,13 +20,16 @@ constexpr fs::perms kProgramPerms = fs::perms::owner_all | fs::perms::group_read
 constexpr fs::perms kFilePerms =
     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
+#ifndef _WIN32
 bool IsRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
+#endif
 
 } // namespace
 
+#ifndef _WIN32 // (the unpacked Windows zip: tools/setup/medium_win32.cpp)
 std::optional<Medium> ReadMedium(const fs::path& root, std::string& error) {
     Medium m;
     for (const char* program : {"vexilo", "vexilo-drive"}) {
@@ -78,6 +81,7 @@ std::optional<Medium> ReadMedium(const fs::path& root, std::string& error) {
     }
     return m;
 }
+#endif
 
 fs::path InstalledIcon(const Medium& medium) {
     for (const MediumFile& f : medium.files)

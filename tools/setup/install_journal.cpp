@@ -8,16 +8,89 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include "platform/win32/native_system.h"
+
+#include <io.h>
+#include <random>
+#else
+#include <sys/file.h>
+#include <sys/random.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace vexsetup {
 
 namespace {
+
+// The file operations of the journal and its recovery. On Windows a path's
+// text is UTF-8, a rename replaces what is at its end (MoveFileEx), and a
+// journal is held by its share mode instead of a lock (the system's own
+// calls in platform/win32/native_system.cpp).
+#ifdef _WIN32
+std::string Text(const fs::path& p) {
+    return w32::Utf8Of(p);
+}
+fs::path PathFrom(const std::string& text) {
+    return w32::PathOf(text);
+}
+void Unlink(const fs::path& p) {
+    ::_wunlink(p.c_str());
+}
+void Rename(const fs::path& from, const fs::path& to) {
+    w32::MoveReplacing(Text(from), Text(to));
+}
+int Rmdir(const fs::path& p) {
+    return ::_wrmdir(p.c_str());
+}
+bool IsDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+int MakeDirectory(const fs::path& p) {
+    return ::_wmkdir(p.c_str());
+}
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
+    if (::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0)
+        return -1;
+    return ::_read(fd, buffer, static_cast<unsigned>(size));
+}
+bool SyncData(int fd) {
+    return w32::FlushDescriptor(fd);
+}
+#else
+std::string Text(const fs::path& p) {
+    return p.string();
+}
+fs::path PathFrom(const std::string& text) {
+    return text;
+}
+void Unlink(const fs::path& p) {
+    ::unlink(p.c_str());
+}
+void Rename(const fs::path& from, const fs::path& to) {
+    ::rename(from.c_str(), to.c_str());
+}
+int Rmdir(const fs::path& p) {
+    return ::rmdir(p.c_str());
+}
+bool IsDirectory(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+int MakeDirectory(const fs::path& p) {
+    return ::mkdir(p.c_str(), 0700);
+}
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
+    return ::pread(fd, buffer, size, static_cast<off_t>(offset));
+}
+bool SyncData(int fd) {
+    return ::fdatasync(fd) == 0;
+}
+#endif
 
 constexpr const char* kHeader = "vexilo-setup journal 1";
 constexpr const char* kSuffix = ".journal";
@@ -63,8 +136,8 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 bool Exists(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
 }
 
 // Makes dir and its missing parents for the user alone.
@@ -72,10 +145,11 @@ bool MakePrivateDirectories(const fs::path& dir, int& err) {
     fs::path walked;
     for (const fs::path& part : dir) {
         walked /= part;
-        if (::mkdir(walked.c_str(), 0700) == 0)
+        if (!walked.has_relative_path())
+            continue; // a drive's root (C:\\)
+        if (MakeDirectory(walked) == 0)
             continue;
-        struct stat st {};
-        if (errno == EEXIST && ::stat(walked.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (errno == EEXIST && IsDirectory(walked))
             continue;
         err = errno == EEXIST ? ENOTDIR : errno;
         return false;
@@ -95,7 +169,7 @@ std::optional<Records> ReadRecords(int fd) {
     std::string text;
     char buffer[4096];
     for (;;) {
-        ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()));
+        ssize_t n = ReadAt(fd, buffer, sizeof buffer, text.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -118,13 +192,13 @@ std::optional<Records> ReadRecords(int fd) {
         }
         std::vector<std::string> f = Fields(line);
         if (f[0] == "into" && f.size() == 2) {
-            r.destination = f[1];
+            r.destination = PathFrom(f[1]);
         } else if (f[0] == "dir" && f.size() == 2) {
-            r.dirs.emplace_back(f[1]);
+            r.dirs.push_back(PathFrom(f[1]));
         } else if (f[0] == "kept" && f.size() == 2) {
-            r.dirs.erase(std::remove(r.dirs.begin(), r.dirs.end(), fs::path(f[1])), r.dirs.end());
+            r.dirs.erase(std::remove(r.dirs.begin(), r.dirs.end(), PathFrom(f[1])), r.dirs.end());
         } else if (f[0] == "file" && f.size() == 3) {
-            r.files.emplace_back(f[1], f[2]);
+            r.files.emplace_back(PathFrom(f[1]), PathFrom(f[2]));
         } else if (f[0] == "placing") {
             r.placing = true;
         } else if (f[0] == "placed") {
@@ -145,39 +219,39 @@ void RollBack(const Records& r) {
         if (Exists(temp)) {
             // Not put in place: what is at the target is the earlier file
             // (the saved name a second link to it), or it was moved aside.
-            ::unlink(temp.c_str());
+            Unlink(temp);
             if (Exists(saved)) {
                 if (Exists(target))
-                    ::unlink(saved.c_str());
+                    Unlink(saved);
                 else
-                    ::rename(saved.c_str(), target.c_str());
+                    Rename(saved, target);
             }
         } else if (r.placing) {
             // Renamed into its place: the earlier file goes back, or the
             // place is emptied where there was none.
             if (Exists(saved))
-                ::rename(saved.c_str(), target.c_str());
+                Rename(saved, target);
             else
-                ::unlink(target.c_str());
+                Unlink(target);
         }
     }
     for (auto d = r.dirs.rbegin(); d != r.dirs.rend(); ++d)
-        ::rmdir(d->c_str());
+        Rmdir(*d);
 }
 
 // Every file is in place: only the names that kept the replaced files stay.
 void Finish(const Records& r) {
     for (const auto& [target, temp] : r.files) {
-        ::unlink(SavedNameFor(temp).c_str());
-        ::unlink(temp.c_str());
+        Unlink(SavedNameFor(temp));
+        Unlink(temp);
     }
 }
 
 void RemoveEmptyJournalDirectory(const fs::path& dir) {
     // The journal directory, and the installer's directory above it, when
     // nothing else is in them.
-    if (::rmdir(dir.c_str()) == 0)
-        ::rmdir(dir.parent_path().c_str());
+    if (Rmdir(dir) == 0)
+        Rmdir(dir.parent_path());
 }
 
 } // namespace
@@ -187,13 +261,21 @@ fs::path TempNameFor(const fs::path& target, const std::string& token) {
 }
 
 fs::path SavedNameFor(const fs::path& temp) {
-    return temp.native() + ".old";
+    fs::path saved = temp;
+    saved += ".old";
+    return saved;
 }
 
 std::string NewRunToken() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[12] = {};
     std::size_t got = 0;
+#ifdef _WIN32
+    std::random_device random; // the system's generator (rand_s)
+    for (unsigned char& b : bytes)
+        b = static_cast<unsigned char>(random());
+    got = sizeof bytes;
+#else
     while (got < sizeof bytes) {
         ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
         if (n < 0 && errno == EINTR)
@@ -202,6 +284,7 @@ std::string NewRunToken() {
             break;
         got += static_cast<std::size_t>(n);
     }
+#endif
     if (got < sizeof bytes) {
         // No random source: the process and the time, which no other run
         // of the same moment shares.
@@ -226,11 +309,22 @@ InstallJournal::~InstallJournal() {
 bool InstallJournal::Open(const fs::path& dir, const fs::path& destination, std::string& error) {
     int err = 0;
     if (!MakePrivateDirectories(dir, err)) {
-        error = dir.string() + ": " + std::strerror(err);
+        error = Text(dir) + ": " + std::strerror(err);
         return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path path = dir / (NewRunToken() + kSuffix);
+#ifdef _WIN32
+        // Held by its share mode for the whole run.
+        int openError = 0;
+        int fd = w32::OpenJournalFile(Text(path), true, openError);
+        if (fd < 0 && openError == EEXIST)
+            continue;
+        if (fd < 0) {
+            error = Text(path) + ": " + std::strerror(openError);
+            return false;
+        }
+#else
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
@@ -246,15 +340,16 @@ bool InstallJournal::Open(const fs::path& dir, const fs::path& destination, std:
             ::unlink(path.c_str());
             return false;
         }
+#endif
         fd_ = fd;
         path_ = path;
-        if (!Append(kHeader, error) || !Append("into\t" + Escape(destination.string()), error)) {
+        if (!Append(kHeader, error) || !Append("into\t" + Escape(Text(destination)), error)) {
             Remove();
             return false;
         }
         return true;
     }
-    error = dir.string() + ": no journal name is free";
+    error = Text(dir) + ": no journal name is free";
     return false;
 }
 
@@ -263,23 +358,23 @@ bool InstallJournal::Append(const std::string& line, std::string& error) {
         return true;
     std::string text = line + "\n";
     if (::lseek(fd_, 0, SEEK_END) < 0 || !WriteAllBytes(fd_, text.data(), text.size()) ||
-        ::fdatasync(fd_) != 0) {
-        error = path_.string() + ": " + std::strerror(errno ? errno : EIO);
+        !SyncData(fd_)) {
+        error = Text(path_) + ": " + std::strerror(errno ? errno : EIO);
         return false;
     }
     return true;
 }
 
 bool InstallJournal::Directory(const fs::path& dir, std::string& error) {
-    return Append("dir\t" + Escape(dir.string()), error);
+    return Append("dir\t" + Escape(Text(dir)), error);
 }
 
 bool InstallJournal::Kept(const fs::path& dir, std::string& error) {
-    return Append("kept\t" + Escape(dir.string()), error);
+    return Append("kept\t" + Escape(Text(dir)), error);
 }
 
 bool InstallJournal::File(const fs::path& target, const fs::path& temp, std::string& error) {
-    return Append("file\t" + Escape(target.string()) + "\t" + Escape(temp.string()), error);
+    return Append("file\t" + Escape(Text(target)) + "\t" + Escape(Text(temp)), error);
 }
 
 bool InstallJournal::Placing(std::string& error) {
@@ -295,7 +390,7 @@ void InstallJournal::Remove() {
         return;
     // Unlinked before the lock goes, so that a recovery that opened it
     // meanwhile finds it gone.
-    ::unlink(path_.c_str());
+    Unlink(path_);
     ::close(fd_);
     fd_ = -1;
     RemoveEmptyJournalDirectory(path_.parent_path());
@@ -310,6 +405,13 @@ std::vector<RecoveredInstall> RecoverInstallJournals(const fs::path& dir) {
             journals.push_back(it->path());
     std::sort(journals.begin(), journals.end());
     for (const fs::path& path : journals) {
+#ifdef _WIN32
+        // Held: its run goes on. Removed meanwhile: it cannot be opened.
+        int err = 0;
+        int fd = w32::OpenJournalFile(Text(path), false, err);
+        if (fd < 0)
+            continue;
+#else
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
@@ -320,6 +422,7 @@ std::vector<RecoveredInstall> RecoverInstallJournals(const fs::path& dir) {
             ::close(fd);
             continue;
         }
+#endif
         std::optional<Records> records = ReadRecords(fd);
         if (records) {
             if (records->placed)
@@ -331,7 +434,7 @@ std::vector<RecoveredInstall> RecoverInstallJournals(const fs::path& dir) {
         // A file that is no journal of ours (its first line not ours) is
         // left alone.
         if (records)
-            ::unlink(path.c_str());
+            Unlink(path);
         ::close(fd);
     }
     if (!recovered.empty())

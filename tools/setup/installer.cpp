@@ -15,8 +15,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#ifdef _WIN32
+#include "platform/signals_windows.h"
+#include "platform/win32/native_system.h"
+#else
 #include <poll.h>
 #include <pwd.h>
+#endif
 #include <system_error>
 #include <unistd.h>
 
@@ -37,12 +42,23 @@ constexpr std::size_t kNamesShown = 3;
 // A request to end (SIGTERM, SIGINT, SIGHUP) waits to be served: the
 // window system closes the frame window at its next look for messages.
 bool QuitPending() {
+#ifdef _WIN32
+    return w32::EventIsSet(QuitRequestEvent());
+#else
     int fd = QuitRequestFd();
     if (fd < 0)
         return false;
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+#endif
 }
+
+// What the question calls the entry of another installation.
+#ifdef _WIN32
+constexpr const char* kEntryKind = "The Start menu shortcut";
+#else
+constexpr const char* kEntryKind = "The desktop menu entry";
+#endif
 
 // What the desktop entry adds to the files.
 constexpr std::uintmax_t kEntryBytes = 4096;
@@ -202,8 +218,7 @@ class Installer {
         }
         if (std::optional<std::string> other =
                 OtherInstallationsEntry(options_.applications, path / "vexilo"))
-            return Confirm({"The desktop menu entry",
-                            (options_.applications / kDesktopEntryName).string(),
+            return Confirm({kEntryKind, (options_.applications / kDesktopEntryName).string(),
                             "belongs to another installation of Vexilo: " + *other + ".",
                             "Setup would replace it with one for this installation. Choose "
                             "Continue to replace it, or Back to leave it."});
@@ -294,6 +309,7 @@ class Installer {
     SetupResult result_ = SetupResult::Aborted;
 };
 
+#ifndef _WIN32
 fs::path HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
@@ -302,9 +318,37 @@ fs::path HomeDirectory() {
         return pw->pw_dir;
     return "/";
 }
+#endif
 
 } // namespace
 
+#ifdef _WIN32
+// Windows: the library and the medium beside the program (the unpacked
+// folder of the Windows programs), the destination in the user's own
+// programs (%LOCALAPPDATA%\Programs\Vexilo), the shortcut in the user's
+// programs of the Start menu.
+InstallerOptions DefaultInstallerOptions(const fs::path& program) {
+    InstallerOptions o;
+    o.library = program.parent_path() / "INSTDLGS.DLL";
+    o.medium = program.parent_path();
+    o.home = w32::PathOf(w32::UserProfile());
+    fs::path programs = w32::PathOf(w32::UserPrograms());
+    o.defaultDestination = (programs.empty() ? o.home : programs) / "Vexilo";
+    o.applications = w32::PathOf(w32::StartMenuPrograms());
+    std::string local = w32::LocalAppData();
+    if (!local.empty())
+        o.journals = w32::PathOf(local) / "Vexilo" / "setup";
+    return o;
+}
+
+fs::path OwnProgramPath(const char* argv0) {
+    std::string self = w32::OwnProgram();
+    if (!self.empty())
+        return w32::PathOf(self);
+    std::error_code ec;
+    return fs::absolute(argv0 ? argv0 : "setup.exe", ec);
+}
+#else
 InstallerOptions DefaultInstallerOptions(const fs::path& program) {
     InstallerOptions o;
     fs::path prefix = program.parent_path().parent_path();
@@ -328,6 +372,7 @@ fs::path OwnProgramPath(const char* argv0) {
         return self;
     return fs::absolute(argv0 ? argv0 : "vexilo-setup", ec);
 }
+#endif
 
 SetupResult RunInstaller(const InstallerOptions& options) {
     return Installer(options).Run();
