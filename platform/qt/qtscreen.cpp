@@ -35,12 +35,13 @@
 const WNDCLASS* FindWindowClass(const char* className); // platform/window.cpp
 
 // For the sanitizer build: the font configuration and D-Bus libraries keep
-// a few blocks for the life of the process, which Qt never hands back, and
-// so do Qt's Wayland platform and the EGL library it starts; they are not
-// leaks of ours.
+// a few blocks for the life of the process, which Qt never hands back (Qt's
+// own D-Bus module too, when its connection thread is still starting as the
+// program ends), and so do Qt's Wayland platform and the EGL library it
+// starts; they are not leaks of ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libwayland-client.so\n"
-           "leak:libQt6WaylandClient.so\nleak:libEGL_mesa.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libQt6DBus.so\n"
+           "leak:libwayland-client.so\nleak:libQt6WaylandClient.so\nleak:libEGL_mesa.so\n";
 }
 
 namespace {
