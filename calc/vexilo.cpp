@@ -146,7 +146,7 @@ namespace {
 
 // The messages that carry what the person does, and what the dialogs and
 // programs send for them: each is a step, or part of the step around it.
-bool StepMessage(UINT msg) {
+bool MakesStep(UINT msg) {
     return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_COMMAND ||
            (msg >= WM_USER && msg <= WM_USER + 10);
 }
@@ -156,7 +156,7 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 } // namespace
 
 LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!StepMessage(msg))
+    if (!MakesStep(msg))
         return MainWindowMessage(hwnd, msg, wParam, lParam);
     StepBegins(hwnd);
     LRESULT result = MainWindowMessage(hwnd, msg, wParam, lParam);
@@ -279,10 +279,10 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_USER + 7:
     case WM_USER + 8:
     case WM_USER + 9:
-        // The tape is told what the function messages do.
-        TapeMessageBegins(hwnd, msg, wParam, lParam);
+        // The step records what the function messages do.
+        StepMessageBegins(msg, wParam, lParam);
         FunctionMessage(hwnd, msg, wParam, lParam);
-        TapeMessageEnds(hwnd, msg, wParam, lParam);
+        StepMessageEnds(msg);
         return 0;
     case WM_USER + 10:
         CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);
