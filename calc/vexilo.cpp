@@ -21,7 +21,8 @@ extern const ResourceTable VexiloResources;
 
 namespace {
 HWND g_mainWindow = nullptr;
-}
+KeptWindows g_keptWindows; // what the tape file said was open at the last close
+} // namespace
 
 HINSTANCE VexiloInstance() {
     return RegisterModule(&VexiloResources);
@@ -57,6 +58,13 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
     // Screen readers hear the display as a number and each key's keyboard key.
     SetAccessibleDescriber(DescribeMainWindowControl);
     g_mainWindow = CreateDialog(instance, IDD_MAIN, nullptr, nullptr);
+    if (g_mainWindow) {
+        if (g_keptWindows.stack)
+            SendMessage(g_mainWindow, WM_COMMAND, CMD_VIEW_STACK, 0);
+        if (g_keptWindows.tape)
+            SendMessage(g_mainWindow, WM_COMMAND, CMD_VIEW_TAPE, 0);
+        g_keptWindows = KeptWindows{};
+    }
     return g_mainWindow;
 }
 
@@ -92,7 +100,13 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
     State.Status[S_MENUSKIP] = 0;
     ForgetKeyPresses(hwnd);
     ForgetSteps();
-    StartTape(hwnd);
+    // The tape goes on where it stopped, and the windows beside the
+    // calculator that were open open again once it is shown.
+    ForgetClosedViews();
+    TapeForm kept;
+    g_keptWindows = KeptWindows{};
+    const bool read = ReadTapeFile(&kept, &g_keptWindows);
+    StartTape(hwnd, read ? &kept : nullptr);
 }
 
 void OnDestroy(HWND hwnd) {
@@ -100,7 +114,7 @@ void OnDestroy(HWND hwnd) {
     // Closed by a person, the state was saved already (saving again changes
     // nothing), or the person chose to lose it.
     if (!MainItems.ClosedUnsaved)
-        SaveState(&State);
+        SaveSession(&State, nullptr);
     ChangeClipboardChain(hwnd, MainItems.NextViewer);
     CloseHelp(hwnd);
     CloseViews(hwnd);

@@ -571,6 +571,17 @@ long long TapeStepCount() {
     return StepCount();
 }
 
+bool TapeHoldsSteps() {
+    EnsureStarted();
+    const Tape& t = g_tape;
+    if (!t.kept.empty() || (t.open && !t.current.lines.empty()))
+        return true;
+    for (const Group& g : t.groups)
+        if (!g.lines.empty())
+            return true;
+    return false;
+}
+
 void ClearTape() {
     // The steps before can no longer be undone from the tape: an undo past
     // this beginning begins it again there.

@@ -43,6 +43,8 @@ SaveResult SaveTape(const char* path);
 constexpr long long kTapeKeptSteps = 50000;
 // How many steps the tape holds now (its bound is kTapeKeptSteps).
 long long TapeStepCount();
+// Whether the tape holds lines of steps (a number being typed aside).
+bool TapeHoldsSteps();
 
 struct TapeForm;
 // The main window was created (its state read): the tape goes on from what

@@ -161,8 +161,8 @@ StepLines RegisterStepLines(const StepRecord& step, Modes& m) {
          std::strncmp(after.Display + 1, MSG_INVALID_INDEX, sizeof MSG_INVALID_INDEX - 1) == 0)) {
         // "(i)" naming no register stops a program: a comment. The next
         // operation reads the message as 0.
-        Comment(s.own, (line.empty() ? std::string("register") : line) + ": " +
-                           Shown(after.Display));
+        Comment(s.own,
+                (line.empty() ? std::string("register") : line) + ": " + Shown(after.Display));
         s.shows = true;
         s.shownAtRest = false; // at rest x is as it was
         Modes scratch = m;
@@ -387,8 +387,8 @@ bool FollowTransaction(const StepRecord& step, Transaction* tx, Transaction* set
             // A probability choice that failed shows its message and keeps
             // nothing.
             bool probability = msg.msg == WM_USER + 6;
-            bool failed = probability && ShowsError(msg.displayAfter, msg.pendingResultAfter,
-                                                    ModesOf(step.after));
+            bool failed = probability &&
+                          ShowsError(msg.displayAfter, msg.pendingResultAfter, ModesOf(step.after));
             if (probability && static_cast<int>(msg.wParam) == ID_SEED)
                 tx->seeded = tx->seeded || !failed;
             else if (!failed)

@@ -43,13 +43,13 @@ bool FollowTransaction(const StepRecord& step, Transaction* open, Transaction* s
 
 // What a step writes, beside the pending number.
 struct StepLines {
-    std::vector<std::string> own; // the step's own lines
-    bool replacesNumber = false;  // its line stands in place of the number being typed
-    bool startsNumber = false;    // it begins a number (its own line is that number)
-    bool omittable = false;       // ENTER or last x
-    bool signOnly = false;        // the sign of the x that they left
-    bool rounded = false;         // ... which made x the display line's value
-    bool shows = false;           // the display line now shows another value than x:
+    std::vector<std::string> own;   // the step's own lines
+    bool replacesNumber = false;    // its line stands in place of the number being typed
+    bool startsNumber = false;      // it begins a number (its own line is that number)
+    bool omittable = false;         // ENTER or last x
+    bool signOnly = false;          // the sign of the x that they left
+    bool rounded = false;           // ... which made x the display line's value
+    bool shows = false;             // the display line now shows another value than x:
     std::vector<std::string> shown; // the lines that give it
     bool shownAtRest = true;        // ... also written where the tape ends
 };

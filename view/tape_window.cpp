@@ -18,6 +18,7 @@
 namespace {
 
 HWND g_tape = nullptr;
+bool g_tapeWentWithCalculator = false; // it was open when the calculator closed
 unsigned g_shownGeneration = 0;        // the tape generation the window shows
 unsigned g_shownBeginning = 0;         // ... and the beginning of the tape it shows
 std::vector<std::string> g_shownLines; // the lines its list holds
@@ -156,6 +157,7 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
+        g_tapeWentWithCalculator = false;
         g_shownLines.clear(); // a new window's list is empty
         g_shownSettled = 0;
         g_shownBeginning = TapeBeginning();
@@ -169,6 +171,7 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             ShowTape(hwnd);
         return TRUE;
     case WM_DESTROY:
+        g_tapeWentWithCalculator = !ClosedByPerson(hwnd);
         UnwatchSteps(TapeWatcher);
         if (g_tape == hwnd)
             g_tape = nullptr;
@@ -188,4 +191,12 @@ void CloseTapeWindow() {
     if (IsWindow(g_tape))
         DestroyWindow(g_tape);
     g_tape = nullptr;
+}
+
+bool TapeWindowShown() {
+    return IsWindow(g_tape) != FALSE || g_tapeWentWithCalculator;
+}
+
+void ForgetClosedTapeWindow() {
+    g_tapeWentWithCalculator = false;
 }

@@ -7,6 +7,7 @@
 #include "calc/format_text.h"
 #include "calc/messages.h"
 #include "calc/steps.h"
+#include "platform/window_object.h"
 #include "platform/winhelp.h"
 #include "program/program.h"
 #include "program/tape.h"
@@ -889,6 +890,95 @@ TEST_F(TapeRoundTrip, RandomSessionsOfEveryKindRunAgainToTheSameState) {
         }
     }
     EXPECT_GT(checked - unsettable, 60);
+}
+
+} // namespace
+
+namespace {
+
+// The tape file beside the state file: the tape goes on after a restart,
+// with the windows that were open; a damaged file gives a new tape.
+class TapeFile : public Tape {
+  protected:
+    // The calculator closed and started again, its files kept.
+    void Reopen() {
+        DestroyWindow(hwnd);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            ;
+        ResetCalculator();
+        hwnd = CreateMainWindow(VexiloInstance(), nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        SendMessage(hwnd, WM_ACTIVATE, 1, 0);
+    }
+};
+
+TEST_F(TapeFile, TheTapeGoesOnAfterARestartAndStillLeadsToX) {
+    Drive("type 2\nclick sqrt\nclick sto\nclick sqrt\ntype 3\nclick /");
+    const std::string before = TapeText();
+    Reopen();
+    EXPECT_TRUE(fs::exists(dir_ / "vexilo.tape"));
+    const std::string after = TapeText();
+    EXPECT_EQ(after.rfind(before.substr(0, before.size() - 1), 0), 0u) << after;
+    // The state file gave x back with 17 digits: the tape says so and sets it.
+    Drive("click inv\nclick rcl\nclick sqrt\nclick +");
+    const Real x = X();
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X()) << "\n" << TapeText();
+}
+
+TEST_F(TapeFile, TheWindowsOpenAtCloseOpenAgain) {
+    Drive("menu view-tape\ntype 4\nclick sqrt");
+    Reopen();
+    HWND tape = nullptr;
+    for (HWND w : TopLevelWindows())
+        if (w->dialogTemplate && w->dialogTemplate->id == IDD_TAPE && IsWindow(w))
+            tape = w;
+    ASSERT_NE(tape, nullptr) << "the tape window opened again";
+    // Closed by its close button, it stays closed at the next start.
+    SendMessage(tape, WM_CLOSE, 0, 0);
+    Reopen();
+    for (HWND w : TopLevelWindows())
+        EXPECT_FALSE(w->dialogTemplate && w->dialogTemplate->id == IDD_TAPE && IsWindow(w));
+}
+
+TEST_F(TapeFile, ADamagedFileGivesANewTapeAndALine) {
+    Drive("type 4\nclick sqrt");
+    DestroyWindow(hwnd);
+    std::ofstream(dir_ / "vexilo.tape", std::ios::trunc) << "vexilo tape 1\nwindows 0 1\nsteps x\n";
+    ::testing::internal::CaptureStderr();
+    Reopen();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not be read: a new tape begins"), std::string::npos) << err;
+    EXPECT_EQ(Lines(), std::vector<std::string>{}) << TapeText();
+    EXPECT_NE(TapeText().find("\n1.41421356237309"), std::string::npos) << "x is set at its start";
+}
+
+TEST_F(TapeFile, ATapeFileThatCannotBeWrittenIsTheSavesReport) {
+    Drive("type 4\nclick sqrt");
+    fs::create_directories(dir_ / "vexilo.tape" / "inside");
+    ProfileProblem problem;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveSession(&State, &problem));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem.path, (dir_ / "vexilo.tape").string());
+    EXPECT_NE(err.find("the tape of this run was not saved to"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(dir_ / "vexilo.tape" / "inside")) << "left as it was";
+    fs::remove_all(dir_ / "vexilo.tape");
+}
+
+// The tape keeps at most kTapeKeptSteps steps: with more it begins again,
+// and what it holds stays bounded however long the session.
+TEST_F(TapeFile, TheTapeIsBounded) {
+    std::string script;
+    for (long long i = 0; i < kTapeKeptSteps + 10; ++i)
+        script += "click sign\n";
+    Drive("type 3\nclick sqrt\n" + script);
+    EXPECT_LE(TapeStepCount(), kTapeKeptSteps);
+    EXPECT_LT(TapeLineCount(), 40);
+    const Real x = X();
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X());
 }
 
 } // namespace
