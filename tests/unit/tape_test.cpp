@@ -951,7 +951,7 @@ TEST_F(TapeFile, ADamagedFileGivesANewTapeAndALine) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("could not be read: a new tape begins"), std::string::npos) << err;
     EXPECT_EQ(Lines(), std::vector<std::string>{}) << TapeText();
-    EXPECT_NE(TapeText().find("\n1.41421356237309"), std::string::npos) << "x is set at its start";
+    EXPECT_NE(TapeText().find("\n0\n2\n"), std::string::npos) << "x is set at its start";
 }
 
 TEST_F(TapeFile, ATapeFileThatCannotBeWrittenIsTheSavesReport) {
