@@ -3,9 +3,12 @@
 #include "calc/vexilo.h"
 
 #include "platform/signals.h"
+#include "program/tape.h"
 #include "shell/shell.h"
+#include "view/view.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,15 +40,37 @@ BOOL SAVEFAILEDDLGPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+} // namespace
+
+bool SaveSession(const CalcState* state, ProfileProblem* problem) {
+    if (!SaveState(state)) {
+        if (problem)
+            *problem = StateSaveProblem();
+        return false;
+    }
+    // The tape goes with the state it leads to: kept once it holds steps,
+    // and from then on at every save.
+    if (!TapeHoldsSteps() && !TapeWindowOpen() && !StackWindowOpen() &&
+        !std::filesystem::exists(TapeFilePath()))
+        return true;
+    if (SaveTapeFile(KeptWindows{StackWindowOpen(), TapeWindowOpen()}))
+        return true;
+    if (problem)
+        *problem = TapeSaveProblem();
+    return false;
+}
+
+namespace {
+
 // Saves the state before the window goes, as WM_DESTROY would save it (a
 // running program stopped). Returns whether the window may go: the state
 // was saved, or the person chose to close anyway.
 bool SaveBeforeClosing(HWND hwnd) {
     CalcState closing = State;
     closing.Status[S_RUNNING] = 0;
-    if (SaveState(&closing))
+    ProfileProblem problem;
+    if (SaveSession(&closing, &problem))
         return true;
-    ProfileProblem problem = StateSaveProblem();
     HINSTANCE inst = State.Instance ? State.Instance : VexiloInstance();
     MessageBeep(0);
     int answer = DialogBoxParam(inst, IDD_SAVE_FAILED, hwnd, SAVEFAILEDDLGPROC,

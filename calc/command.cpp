@@ -17,7 +17,6 @@
 #include "calc/vexilo.h"
 #include "dialogs/dialogs.h"
 #include "program/program.h"
-#include "program/tape.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -49,7 +48,7 @@ bool IgnoredEntryKey(int code) {
 
 // Runs the program from label letter L ("A" to "Z") or "." (continue).
 void RunFromLabel(HWND hwnd, char label) {
-    TapeRun(label);
+    StepRun(label);
     Status()[S_RUNNING] = 1;
     Status()[S_LABEL] = static_cast<Word>(static_cast<unsigned char>(label));
     char text[8];
@@ -63,15 +62,15 @@ void RunFromLabel(HWND hwnd, char label) {
     Status()[S_LABEL] = 0;
 }
 
-// A key's function in a layer, told to the tape first.
-void RunLayer(HWND hwnd, const KeypadKey& key, TapeLayer layer, const KeyFunction& function) {
-    TapeKeyLayer(key.Code, layer);
+// A key's function in a layer, told to the step first.
+void RunLayer(HWND hwnd, const KeypadKey& key, StepLayer layer, const KeyFunction& function) {
+    StepKey(key.Code, layer);
     RunKeyFunction(hwnd, function);
 }
 
 // A register letter completes the pending store, recall or view.
 void CompleteRegister(HWND hwnd, int index) {
-    TapeRegister(index);
+    StepRegister(index);
     RegisterKey(hwnd, index);
 }
 
@@ -80,9 +79,9 @@ void CompleteRegister(HWND hwnd, int index) {
 void CtrlFunction(HWND hwnd, const KeypadKey& key) {
     bool hyp = Status()[S_HYP] == 1 && key.CtrlHyp.Run;
     if (hyp)
-        RunLayer(hwnd, key, TapeLayer::CtrlHyp, key.CtrlHyp);
+        RunLayer(hwnd, key, StepLayer::CtrlHyp, key.CtrlHyp);
     else
-        RunLayer(hwnd, key, TapeLayer::Ctrl, key.Ctrl);
+        RunLayer(hwnd, key, StepLayer::Ctrl, key.Ctrl);
     if (key.CtrlEnd == AfterCtrl::Ends && IsWindow(hwnd))
         EndCtrlLayer(hwnd);
 }
@@ -91,14 +90,14 @@ void CtrlFunction(HWND hwnd, const KeypadKey& key) {
 // variant), then the primary function.
 void PrefixOrPrimary(HWND hwnd, const KeypadKey& key) {
     if (Status()[S_HYP] == 1 && key.Hyp.Run) {
-        RunLayer(hwnd, key, TapeLayer::Hyp, key.Hyp);
+        RunLayer(hwnd, key, StepLayer::Hyp, key.Hyp);
         return;
     }
     if (Status()[S_CMPLX] == 1 && key.Complex.Run) {
-        RunLayer(hwnd, key, TapeLayer::Complex, key.Complex);
+        RunLayer(hwnd, key, StepLayer::Complex, key.Complex);
         return;
     }
-    RunLayer(hwnd, key, TapeLayer::Primary, key.Primary);
+    RunLayer(hwnd, key, StepLayer::Primary, key.Primary);
 }
 
 void LetterKey(HWND hwnd, const KeypadKey& key) {
@@ -123,7 +122,7 @@ void LetterKey(HWND hwnd, const KeypadKey& key) {
 
 void StoreOrRecallKey(HWND hwnd, const KeypadKey& key) {
     if (!RegisterAwaited() && !CtrlOn() && !LabelAwaited()) {
-        RunLayer(hwnd, key, TapeLayer::Primary, key.Primary);
+        RunLayer(hwnd, key, StepLayer::Primary, key.Primary);
         return;
     }
     if (LabelAwaited()) {
@@ -179,7 +178,7 @@ void BackspaceOrClear(HWND hwnd, const KeypadKey& key) {
         CtrlFunction(hwnd, key);
         return;
     }
-    RunLayer(hwnd, key, TapeLayer::Primary, key.Primary);
+    RunLayer(hwnd, key, StepLayer::Primary, key.Primary);
 }
 
 void RunStopKey(HWND hwnd) {
@@ -188,7 +187,7 @@ void RunStopKey(HWND hwnd) {
         return;
     }
     if (RegisterAwaited()) {
-        TapeRegister(kTapeIndirect);
+        StepRegister(kStepIndirect);
         IndirectRegisterKey(hwnd);
         return;
     }
@@ -202,7 +201,7 @@ void RunStopKey(HWND hwnd) {
     }
     LoadProgram(hwnd);
     if (ProgramHeld()) {
-        TapeRun(0);
+        StepRun(0);
         Status()[S_RUNNING] = 1;
         RunProgram(hwnd);
     }
@@ -353,7 +352,6 @@ void Route(HWND hwnd, int code) {
 
 void CommandPath(HWND hwnd, int code, LPARAM) {
     SetFocus(hwnd);
-    TapeCommandBegins(hwnd, code);
+    StepCommand(code);
     Route(hwnd, code);
-    TapeCommandEnds(hwnd, code);
 }

@@ -2,6 +2,7 @@
 // histories, the Edit menu's Undo and Redo, the watchers.
 #include "calc/steps.h"
 
+#include "calc/entry.h"
 #include "calc/keyboard.h"
 #include "calc/vexilo.h"
 
@@ -43,6 +44,20 @@ std::vector<StepWatcher> g_watchers;
 // The last step left a prefix waiting: the next step joins it, and the
 // record before the prefix (the last of g_undo) is the step's start.
 bool g_prefixWaits = false;
+
+// The step being made: its record is filled while the outermost frame
+// began and stays with no program running.
+StepRecord g_step;
+bool g_recording = false;
+
+bool Recording() {
+    return g_depth > 0 && g_recording && State.Status[S_RUNNING] != 1;
+}
+
+// x as the next operation reads it: the number being typed, or x.
+Real OperandNow() {
+    return State.Status[S_NEWNUM] == 0 ? DisplayValue(State.Display, State.Status) : State.Stack[0];
+}
 
 // What waits for the key that completes it: the ctrl layer, the hyp and
 // cmplx prefixes, a store or recall with its operator and view, a label.
@@ -163,8 +178,12 @@ bool StepsAllowed() {
 } // namespace
 
 void StepBegins(HWND main) {
-    if (g_depth++ == 0 && IsWindow(main))
-        Take(main, &g_before);
+    if (g_depth++ != 0 || !IsWindow(main))
+        return;
+    Take(main, &g_before);
+    g_step = StepRecord{};
+    std::memcpy(&g_step.before, &State, sizeof State);
+    g_recording = State.Status[S_RUNNING] != 1;
 }
 
 // The menu's items change with the steps here, and where a program run or a
@@ -175,8 +194,14 @@ void StepEnds(HWND main) {
         --g_depth;
     if (g_depth > 0 || !IsWindow(main))
         return;
+    std::memcpy(&g_step.after, &State, sizeof State);
+    if (!g_recording)
+        g_step = StepRecord{}; // a frame that a program run began: nothing to tell of it
+    g_recording = false;
     if (SameRecord(g_before)) {
         ShowStepItems(main);
+        if (g_step.Acted())
+            Tell(main, StepKind::Unchanged);
         return;
     }
     g_redo.clear();
@@ -220,10 +245,17 @@ bool RedoAvailable() {
     return !g_redo.empty() && StepsAllowed();
 }
 
+// Undo and redo are no steps: what the frame around them recorded goes.
+void ForgetRecord() {
+    g_step = StepRecord{};
+    std::memcpy(&g_step.before, &State, sizeof State);
+}
+
 bool UndoStep(HWND main) {
     if (!UndoAvailable() || !IsWindow(main))
         return false;
     Move(main, &g_undo, &g_redo);
+    ForgetRecord();
     Tell(main, StepKind::Undone);
     return true;
 }
@@ -232,6 +264,7 @@ bool RedoStep(HWND main) {
     if (!RedoAvailable() || !IsWindow(main))
         return false;
     Move(main, &g_redo, &g_undo);
+    ForgetRecord();
     Tell(main, StepKind::Redone);
     return true;
 }
@@ -259,6 +292,74 @@ void ShowStepItems(HWND main) {
     EnableMenuItem(menu, CMD_UNDO, MF_BYCOMMAND | (undo ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, CMD_REDO, MF_BYCOMMAND | (redo ? MF_ENABLED : MF_GRAYED));
     g_shown = ShownItems{menu, undo, redo};
+}
+
+const StepRecord& CurrentStep() {
+    return g_step;
+}
+
+void StepCommand(int code) {
+    if (Recording() && g_step.command == 0)
+        g_step.command = code;
+}
+
+void StepKey(int code, StepLayer layer) {
+    if (!Recording())
+        return;
+    g_step.key = true;
+    g_step.keyCode = code;
+    g_step.layer = layer;
+}
+
+void StepRegister(int index) {
+    if (!Recording())
+        return;
+    g_step.registerDone = true;
+    g_step.registerIndex = index;
+    std::memcpy(g_step.registerStatus, State.Status, sizeof g_step.registerStatus);
+}
+
+void StepRun(char label) {
+    if (!Recording())
+        return;
+    g_step.run = true;
+    g_step.label = label;
+}
+
+void StepMessageBegins(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!Recording())
+        return;
+    StepMessage m;
+    m.msg = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    if (msg == WM_USER + 5) {
+        // Only texts (the Statistics dialog's label and value) are taken: a
+        // small number is a stray identifier, not an address.
+        auto label = static_cast<std::uintptr_t>(wParam);
+        auto value = static_cast<std::uintptr_t>(lParam);
+        if (label >= 0x10000 && value >= 0x10000) {
+            m.label = reinterpret_cast<const char*>(label);
+            m.value = reinterpret_cast<const char*>(value);
+        }
+    }
+    m.xBefore = OperandNow();
+    m.lastXBefore = State.Stack[4];
+    g_step.messages.push_back(std::move(m));
+}
+
+void StepMessageEnds(UINT msg) {
+    if (!Recording() || g_step.messages.empty())
+        return;
+    // The last message of its kind that has not ended (messages nest only
+    // when one handler sends another).
+    for (auto m = g_step.messages.rbegin(); m != g_step.messages.rend(); ++m) {
+        if (m->msg != msg)
+            continue;
+        std::memcpy(m->displayAfter, State.Display, sizeof m->displayAfter);
+        m->pendingResultAfter = Transactions.PendingResult;
+        return;
+    }
 }
 
 void WatchSteps(StepWatcher watcher) {

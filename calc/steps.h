@@ -18,9 +18,77 @@
 // generator among them), where the interpreter stands in the held text, and
 // the last-key line. Undo and redo are no steps themselves. The stack window
 // and the tape watch the steps.
+//
+// Each step is also one record of what was done (StepRecord): the record
+// before it and after it, and what the command path and the function
+// messages told on the way. They fill it; the watchers only read it.
 #pragma once
 
 #include "calc/state.h"
+
+#include <string>
+#include <vector>
+
+// The layer whose function a key ran.
+enum class StepLayer : unsigned char { Primary, Ctrl, Complex, Hyp, CtrlHyp };
+
+// A register operand that completed a store, recall or view: a letter
+// register (0 to 25), the index register (26), or "(i)".
+constexpr int kStepIndirect = -2;
+
+// One function message WM_USER+0 to WM_USER+9 that the step sent the main
+// window (from a dialog, or a menu command).
+struct StepMessage {
+    UINT msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    // The Statistics dialog's choice (WM_USER+5): its label and value.
+    std::string label, value;
+    // x as the next operation reads it and last x, as the message found them.
+    Real xBefore = 0;
+    Real lastXBefore = 0;
+    // The display line and the probability transaction's pending result as
+    // the message left them (a choice that failed shows its message).
+    char displayAfter[kDisplaySize] = {};
+    Real pendingResultAfter = 0;
+};
+
+// What one step did.
+struct StepRecord {
+    CalcState before{}; // the record as the step found it
+    CalcState after{};  // ... and as it left it
+    int command = 0;    // the code of the command path (a key, a menu command), 0 for none
+    // The key whose function ran, in its layer.
+    bool key = false;
+    int keyCode = 0;
+    StepLayer layer = StepLayer::Primary;
+    // A register operand completed a pending store, recall or view, with the
+    // status words as they stood then.
+    bool registerDone = false;
+    int registerIndex = 0;
+    Word registerStatus[kStatusWords] = {};
+    // A program run: from label L ("A" to "Z", "." to continue), or 0 for r/s.
+    bool run = false;
+    char label = 0;
+    std::vector<StepMessage> messages;
+
+    // Whether anything was done at all (a key that was only pressed down is
+    // nothing yet).
+    bool Acted() const { return command != 0 || key || registerDone || run || !messages.empty(); }
+};
+
+// The step being made, or the one that ended last: what a watcher reads.
+const StepRecord& CurrentStep();
+
+// What the command path and the main window tell the step. Nothing is
+// recorded while a program runs (its lines belong to the run), nor outside
+// a step.
+void StepCommand(int code);
+void StepKey(int code, StepLayer layer);
+void StepRegister(int index);
+void StepRun(char label);
+void StepMessageBegins(UINT msg, WPARAM wParam, LPARAM lParam);
+void StepMessageEnds(UINT msg);
 
 // The frame around one message of VEXILOPROC.
 void StepBegins(HWND main);
@@ -45,12 +113,13 @@ void ShowStepItems(HWND main);
 
 // What a watcher is told.
 enum class StepKind {
-    Changed, // a step ended that changed the record
-    Joined,  // a step ended that is part of the last one (it completes its prefix)
-    Dropped, // such a step took the record back to before the last one: neither is a step
-    Undone,  // the last step was undone
-    Redone,  // an undone step was done again
-    Running, // a program runs (at most 30 times a second)
+    Changed,   // a step ended that changed the record
+    Joined,    // a step ended that is part of the last one (it completes its prefix)
+    Dropped,   // such a step took the record back to before the last one: neither is a step
+    Undone,    // the last step was undone
+    Redone,    // an undone step was done again
+    Running,   // a program runs (at most 30 times a second)
+    Unchanged, // a step ended that did something but left the record as it was (copy, help)
 };
 using StepWatcher = void (*)(HWND main, StepKind kind);
 // Adds a watcher (once per function; adding it again changes nothing).

@@ -21,7 +21,8 @@ extern const ResourceTable VexiloResources;
 
 namespace {
 HWND g_mainWindow = nullptr;
-}
+KeptWindows g_keptWindows; // what the tape file said was open at the last close
+} // namespace
 
 HINSTANCE VexiloInstance() {
     return RegisterModule(&VexiloResources);
@@ -57,6 +58,13 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance) {
     // Screen readers hear the display as a number and each key's keyboard key.
     SetAccessibleDescriber(DescribeMainWindowControl);
     g_mainWindow = CreateDialog(instance, IDD_MAIN, nullptr, nullptr);
+    if (g_mainWindow) {
+        if (g_keptWindows.stack)
+            SendMessage(g_mainWindow, WM_COMMAND, CMD_VIEW_STACK, 0);
+        if (g_keptWindows.tape)
+            SendMessage(g_mainWindow, WM_COMMAND, CMD_VIEW_TAPE, 0);
+        g_keptWindows = KeptWindows{};
+    }
     return g_mainWindow;
 }
 
@@ -92,7 +100,13 @@ void OnCreate(HWND hwnd, LPARAM lParam) {
     State.Status[S_MENUSKIP] = 0;
     ForgetKeyPresses(hwnd);
     ForgetSteps();
-    StartTape(hwnd);
+    // The tape goes on where it stopped, and the windows beside the
+    // calculator that were open open again once it is shown.
+    ForgetClosedViews();
+    TapeForm kept;
+    g_keptWindows = KeptWindows{};
+    const bool read = ReadTapeFile(&kept, &g_keptWindows);
+    StartTape(hwnd, read ? &kept : nullptr);
 }
 
 void OnDestroy(HWND hwnd) {
@@ -100,7 +114,7 @@ void OnDestroy(HWND hwnd) {
     // Closed by a person, the state was saved already (saving again changes
     // nothing), or the person chose to lose it.
     if (!MainItems.ClosedUnsaved)
-        SaveState(&State);
+        SaveSession(&State, nullptr);
     ChangeClipboardChain(hwnd, MainItems.NextViewer);
     CloseHelp(hwnd);
     CloseViews(hwnd);
@@ -146,7 +160,7 @@ namespace {
 
 // The messages that carry what the person does, and what the dialogs and
 // programs send for them: each is a step, or part of the step around it.
-bool StepMessage(UINT msg) {
+bool MakesStep(UINT msg) {
     return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_COMMAND ||
            (msg >= WM_USER && msg <= WM_USER + 10);
 }
@@ -156,7 +170,7 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 } // namespace
 
 LRESULT VEXILOPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!StepMessage(msg))
+    if (!MakesStep(msg))
         return MainWindowMessage(hwnd, msg, wParam, lParam);
     StepBegins(hwnd);
     LRESULT result = MainWindowMessage(hwnd, msg, wParam, lParam);
@@ -279,10 +293,10 @@ LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_USER + 7:
     case WM_USER + 8:
     case WM_USER + 9:
-        // The tape is told what the function messages do.
-        TapeMessageBegins(hwnd, msg, wParam, lParam);
+        // The step records what the function messages do.
+        StepMessageBegins(msg, wParam, lParam);
         FunctionMessage(hwnd, msg, wParam, lParam);
-        TapeMessageEnds(hwnd, msg, wParam, lParam);
+        StepMessageEnds(msg);
         return 0;
     case WM_USER + 10:
         CommandPath(hwnd, static_cast<int>(wParam & 0xFFFF), lParam);

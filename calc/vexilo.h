@@ -28,6 +28,12 @@ HWND MainWindow();
 // script's input) does not ask: the window goes, and WM_DESTROY saves.
 // Returns whether the window was destroyed.
 bool CloseCalculator(HWND hwnd);
+// Saves the state file, then the tape file beside it (once the tape holds
+// steps). Returns false when either was left as it stood, with the file
+// and the reason in *problem (when given); the state's failure comes first,
+// and a tape is not kept without the state it leads to.
+struct ProfileProblem;
+bool SaveSession(const CalcState* state, ProfileProblem* problem);
 
 // Indicators: each reads its status word and sets its control.
 void ShowBaseIndicator(HWND hwnd);

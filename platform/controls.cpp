@@ -265,6 +265,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         } else {
             hwnd->items.push_back(t);
         }
+        hwnd->itemsChangedFrom = std::min(hwnd->itemsChangedFrom, static_cast<std::size_t>(at));
         NotifyScreen(hwnd, WindowChange::ListItems);
         return at;
     }
@@ -275,6 +276,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (i >= hwnd->items.size())
             return LB_ERR;
         hwnd->items.erase(hwnd->items.begin() + static_cast<std::ptrdiff_t>(i));
+        hwnd->itemsChangedFrom = std::min(hwnd->itemsChangedFrom, i);
         if (hwnd->selected == static_cast<int>(i))
             hwnd->selected = -1;
         else if (hwnd->selected > static_cast<int>(i))
@@ -284,6 +286,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_RESETCONTENT:
         hwnd->items.clear();
+        hwnd->itemsChangedFrom = 0;
         hwnd->selected = -1;
         NotifyScreen(hwnd, WindowChange::ListItems);
         return 0;

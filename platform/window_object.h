@@ -70,6 +70,9 @@ struct WindowObject {
     // List boxes
     std::vector<std::string> items;
     int selected = -1;
+    // The first item that changed since the screen last showed the list:
+    // the items before it are as the screen shows them.
+    std::size_t itemsChangedFrom = 0;
 
     // Edit boxes
     int limit = 30000;

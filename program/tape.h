@@ -2,6 +2,10 @@
 // language, each line followed by the result it left in x as a comment. The
 // tape is a program: saved as a text file and run with r/s from a clean
 // start, it leaves the same x.
+//
+// The tape watches the steps (calc/steps.h): each finished step's record
+// becomes its lines (program/tape_step.h), undo takes them off and redo puts
+// them back.
 #pragma once
 
 #include "calc/state.h"
@@ -9,54 +13,68 @@
 #include "platform/filewrite.h"
 
 #include <string>
+#include <vector>
 
 // The whole tape as a program text, each line ended by a line feed: what
-// the tape window shows, Copy copies and Save writes.
+// Copy copies and Save writes.
 std::string TapeText();
-// How many lines the tape holds.
+// How many lines the tape holds, and line i (0 to TapeLineCount() - 1).
 int TapeLineCount();
+const std::string& TapeLine(int i);
 // Changes whenever the tape's text changes, so that a window can tell when
 // to show it again.
 unsigned TapeGeneration();
-// Empties the tape.
+// The lines from the top that stay as they are until the tape begins again
+// (Clear, or its bound), and a count that changes whenever it begins again:
+// a window that showed the tape of the same beginning needs to look again
+// only at the lines after those it knew to stay.
+int TapeSettledLines();
+unsigned TapeBeginning();
+// Empties the tape: a new tape from the values and modes now in force.
 void ClearTape();
 // Writes the tape as a program file, as every whole file is saved
 // (platform/filewrite.h); false, with the reason, when it could not be
 // written whole or was not to be replaced (the file then stays as it was).
 SaveResult SaveTape(const char* path);
 
-// ---------------------------------------------------------------------------
-// The recorder: where the calculator tells the tape what happens
-// ---------------------------------------------------------------------------
+// The most steps the tape keeps. With one more it begins again, as Clear
+// does, from the values and modes in force: its memory and its file stay
+// bounded.
+constexpr long long kTapeKeptSteps = 50000;
+// How many steps the tape holds now (its bound is kTapeKeptSteps).
+long long TapeStepCount();
+// Whether the tape holds lines of steps (a number being typed aside).
+bool TapeHoldsSteps();
 
-// The main window was created (its state read): a new tape begins, with
-// the values and modes now in force.
-void StartTape(HWND main);
+struct TapeForm;
+// The main window was created (its state read): the tape goes on from what
+// the tape file kept (null for none), or a new one begins.
+void StartTape(HWND main, const TapeForm* kept = nullptr);
 
-// Around the command path (every key code, from the keyboard, the buttons,
-// the menus and the interpreter's key commands) and around the main
-// window's function messages WM_USER+0 to WM_USER+9. The outermost of them
-// is one step; nothing is recorded while a program runs.
-void TapeCommandBegins(HWND main, int code);
-void TapeCommandEnds(HWND main, int code);
-void TapeMessageBegins(HWND main, UINT msg, WPARAM wParam, LPARAM lParam);
-void TapeMessageEnds(HWND main, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// What the command path chose for a key: the layer whose function runs.
-enum class TapeLayer : unsigned char { Primary, Ctrl, Complex, Hyp, CtrlHyp };
-void TapeKeyLayer(int code, TapeLayer layer);
-// A register letter (0 to 25), the index register (26) or "(i)" (-2)
-// completed a pending store, recall or view.
-constexpr int kTapeIndirect = -2;
-void TapeRegister(int index);
-// A program run starts: from label L ("A" to "Z", "." to continue), or 0
-// for r/s.
-void TapeRun(char label);
-
-// The tape's step watcher (calc/steps.h), which StartTape adds: a step that
-// changed the record closes the step's lines; undo takes them off the tape
-// and keeps them for redo.
+// The tape's step watcher (calc/steps.h), which StartTape adds: a finished
+// step writes its lines; undo takes them off the tape and keeps them for
+// redo.
 void TapeStepWatcher(HWND main, StepKind kind);
+
+// What the tape file keeps of a tape, so that it goes on where it stopped.
+struct TapeForm {
+    std::vector<std::string> start; // the lines of its beginning
+    std::vector<std::string> body;  // the lines of its steps, as they stand
+    long long steps = 0;            // how many steps they are
+    // The modes the lines leave, and what the display line showed in place
+    // of x (the lines that give it).
+    Word modes[8] = {};
+    std::vector<std::string> shown;
+    bool shownAtRest = true;
+    // The record as it was when the tape was kept, its values exact: a start
+    // that reads them back otherwise (the state file keeps 17 digits) writes
+    // the lines that set them.
+    Real stack[5] = {};
+    Real variables[kIndexRegister + 1] = {};
+    Real stat[kStatSums] = {};
+};
+// The tape as the tape file keeps it.
+TapeForm CurrentTapeForm();
 
 // The first line of every tape.
 constexpr const char* kTapeTitle = "program tape";

@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 
 #include <cstddef>
+#include <string>
 
 // Loads the record from the state file, applying the defaults when it holds
 // no status words (a new file, or one without them).
@@ -16,6 +17,23 @@ void LoadState(CalcState* state);
 bool SaveState(const CalcState* state);
 // Why the last save left the file as it stood: the file and the reason.
 ProfileProblem StateSaveProblem();
+
+// The tape file "vexilo.tape" beside the state file (shell/tape_file.cpp):
+// the tape and the windows beside the calculator that were open.
+struct TapeForm;
+struct KeptWindows {
+    bool stack = false;
+    bool tape = false;
+};
+std::string TapeFilePath();
+// Reads the tape file: false for none (a first start), and for a damaged
+// one, after a line on standard error (a new tape then begins).
+bool ReadTapeFile(TapeForm* form, KeptWindows* windows);
+// Writes the tape file whole, as every file is saved; false when it was
+// left as it stood, after one line on standard error.
+bool SaveTapeFile(const KeptWindows& windows);
+// Why the last save of the tape file left it as it stood.
+ProfileProblem TapeSaveProblem();
 
 // Whether the desktop's locale writes a decimal comma ("2,5"), as the
 // system's profile tells ([intl] sDecimal).

@@ -13,6 +13,7 @@
 namespace {
 
 HWND g_stack = nullptr;
+bool g_stackWentWithCalculator = false;    // it was open when the calculator closed
 std::vector<std::string> g_shownRegisters; // the lines its register list holds
 
 // The registers A to Z and the index register i, named as the Variables
@@ -72,11 +73,13 @@ BOOL StackDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
+        g_stackWentWithCalculator = false;
         g_shownRegisters.clear(); // a new window's list is empty
         ShowStack(hwnd);
         WatchSteps(StackWatcher);
         return FALSE; // the calculator keeps the focus
     case WM_DESTROY:
+        g_stackWentWithCalculator = !ClosedByPerson(hwnd);
         UnwatchSteps(StackWatcher);
         if (g_stack == hwnd)
             g_stack = nullptr;
@@ -96,4 +99,12 @@ void CloseStackWindow() {
     if (IsWindow(g_stack))
         DestroyWindow(g_stack);
     g_stack = nullptr;
+}
+
+bool StackWindowShown() {
+    return IsWindow(g_stack) != FALSE || g_stackWentWithCalculator;
+}
+
+void ForgetClosedStackWindow() {
+    g_stackWentWithCalculator = false;
 }

@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "view/windows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -17,8 +18,11 @@
 namespace {
 
 HWND g_tape = nullptr;
+bool g_tapeWentWithCalculator = false; // it was open when the calculator closed
 unsigned g_shownGeneration = 0;        // the tape generation the window shows
+unsigned g_shownBeginning = 0;         // ... and the beginning of the tape it shows
 std::vector<std::string> g_shownLines; // the lines its list holds
+std::size_t g_shownSettled = 0;        // of them, those the tape said stay as they are
 // The window looks at the tape's generation again once the message that
 // made the step is done, so that it also sees a line that a watcher told
 // after this one wrote.
@@ -28,34 +32,36 @@ bool g_lookPending = false;
 // The longest path the save dialog gives.
 constexpr int kSavePathSize = 4096;
 
-// The tape's text as its lines, without their line ends.
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// A step changes the tape at its end, so a long tape costs no more per step
+// A step changes the tape at its end: only the lines after those that the
+// tape said stay are looked at again, so a long tape costs no more per step
 // than a short one.
 void ShowTape(HWND dlg) {
     g_shownGeneration = TapeGeneration();
     HWND list = GetDlgItem(dlg, IDC_TAPE_LINES);
     if (!list)
         return;
-    ShowLines(list, g_shownLines, LinesOf(TapeText()));
+    if (TapeBeginning() != g_shownBeginning) {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        g_shownLines.clear();
+        g_shownSettled = 0;
+        g_shownBeginning = TapeBeginning();
+    }
+    const auto count = static_cast<std::size_t>(TapeLineCount());
+    std::size_t same = std::min({g_shownSettled, g_shownLines.size(), count});
+    while (same < g_shownLines.size() && same < count &&
+           g_shownLines[same] == TapeLine(static_cast<int>(same)))
+        ++same;
+    const bool changed = same != g_shownLines.size() || same != count;
+    for (std::size_t i = g_shownLines.size(); i > same; --i)
+        SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
+    g_shownLines.resize(same);
+    for (std::size_t i = same; i < count; ++i) {
+        g_shownLines.push_back(TapeLine(static_cast<int>(i)));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(g_shownLines.back().c_str()));
+    }
+    g_shownSettled = static_cast<std::size_t>(TapeSettledLines());
     // The newest line is in view.
-    LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
-    if (count > 0)
+    if (changed && count > 0)
         SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
 }
 
@@ -151,7 +157,10 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
+        g_tapeWentWithCalculator = false;
         g_shownLines.clear(); // a new window's list is empty
+        g_shownSettled = 0;
+        g_shownBeginning = TapeBeginning();
         ShowTape(hwnd);
         WatchSteps(TapeWatcher);
         g_lookPending = false;
@@ -162,6 +171,7 @@ BOOL TapeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             ShowTape(hwnd);
         return TRUE;
     case WM_DESTROY:
+        g_tapeWentWithCalculator = !ClosedByPerson(hwnd);
         UnwatchSteps(TapeWatcher);
         if (g_tape == hwnd)
             g_tape = nullptr;
@@ -181,4 +191,12 @@ void CloseTapeWindow() {
     if (IsWindow(g_tape))
         DestroyWindow(g_tape);
     g_tape = nullptr;
+}
+
+bool TapeWindowShown() {
+    return IsWindow(g_tape) != FALSE || g_tapeWentWithCalculator;
+}
+
+void ForgetClosedTapeWindow() {
+    g_tapeWentWithCalculator = false;
 }

@@ -24,6 +24,17 @@ void OpenBeside(HWND main, HWND& window, int templateId, DLGPROC proc) {
 
 namespace {
 
+// The window beside the calculator that its close button is closing now.
+HWND g_closedByPerson = nullptr;
+
+} // namespace
+
+bool ClosedByPerson(HWND hwnd) {
+    return hwnd == g_closedByPerson;
+}
+
+namespace {
+
 // A button of a window beside the calculator is being pressed from that
 // window's keyboard: the keyboard stays there.
 bool g_pressedByKeyboard = false;
@@ -124,7 +135,9 @@ bool BesideWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             PostMessage(owner, msg, wParam, lParam);
         return true;
     case WM_CLOSE:
+        g_closedByPerson = hwnd;
         DestroyWindow(hwnd);
+        g_closedByPerson = nullptr;
         return true;
     case WM_COMMAND:
         // A click gives the keyboard back to the calculator; a button
@@ -160,6 +173,19 @@ bool OnViewCommand(HWND main, int code) {
     default:
         return false;
     }
+}
+
+bool StackWindowOpen() {
+    return StackWindowShown();
+}
+
+bool TapeWindowOpen() {
+    return TapeWindowShown();
+}
+
+void ForgetClosedViews() {
+    ForgetClosedStackWindow();
+    ForgetClosedTapeWindow();
 }
 
 void CloseViews(HWND) {

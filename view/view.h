@@ -9,3 +9,8 @@
 bool OnViewCommand(HWND main, int code);
 // Closes the windows beside the calculator (the calculator closes).
 void CloseViews(HWND main);
+// Whether the stack window and the tape window are open.
+bool StackWindowOpen();
+bool TapeWindowOpen();
+// A new main window: the windows that went with the last one are gone.
+void ForgetClosedViews();

@@ -45,3 +45,11 @@ void OpenStackWindow(HWND main);
 void CloseStackWindow();
 void OpenTapeWindow(HWND main);
 void CloseTapeWindow();
+// Whether each window is open, or went with the calculator's window (which
+// takes its windows with it before it saves for the last time).
+bool StackWindowShown();
+bool TapeWindowShown();
+// Whether hwnd is being closed by its close button (not with the calculator).
+bool ClosedByPerson(HWND hwnd);
+void ForgetClosedStackWindow();
+void ForgetClosedTapeWindow();

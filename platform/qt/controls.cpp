@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -416,13 +417,14 @@ class ListView : public QListWidget, public ControlView {
     void Mirror(WindowChange what) override {
         switch (what) {
         case WindowChange::ListItems: {
-            // Only what changed is redrawn: the items that the window's list
-            // has in common with the shown ones from the top stay, so adding
-            // one line to a long list costs one line.
+            // Only what changed is redrawn: the items before the first one
+            // that changed stay, and of those after it the ones that are the
+            // same, so adding one line to a long list costs one line.
             const std::vector<std::string>& items = hwnd_->items;
-            std::size_t same = 0;
+            std::size_t same = std::min({hwnd_->itemsChangedFrom, shown_.size(), items.size()});
             while (same < shown_.size() && same < items.size() && shown_[same] == items[same])
                 ++same;
+            hwnd_->itemsChangedFrom = items.size();
             while (static_cast<std::size_t>(count()) > same)
                 delete takeItem(count() - 1);
             shown_.resize(same);

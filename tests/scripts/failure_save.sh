@@ -38,12 +38,12 @@ changing_run() {
   printf 'type 99\nclick 13\nclose\n' | "$@" >/dev/null
 }
 
-# The state file in $1 is byte for byte $2, alone in its directory, and the
-# next start reads x = 42 from it.
+# The state file in $1 is byte for byte $2, alone in its directory with the
+# tape file that the run before kept, and the next start reads x = 42 from it.
 expect_old_state() {
   cmp -s "$1/vexilo.ini" "$2" || fail "$3: the state file changed"
   local left
-  left=$(find "$1" -mindepth 1 -maxdepth 1 ! -name vexilo.ini ! -name fill | wc -l)
+  left=$(find "$1" -mindepth 1 -maxdepth 1 ! -name vexilo.ini ! -name vexilo.tape ! -name fill | wc -l)
   [ "$left" -eq 0 ] || fail "$3: files left beside the state file: $(ls -A "$1")"
   [ "$(x_after_start "$1")" = '"x":"42"' ] || fail "$3: the next start lost the old state"
   echo "ok: $3"

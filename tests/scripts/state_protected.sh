@@ -115,7 +115,8 @@ if [ "$runner" = env ] || command -v setpriv >/dev/null; then
 fi
 
 # A link into a dotfiles directory: it stays a link, the file it leads to
-# is replaced there, and nothing is left in either directory.
+# is replaced there, and nothing is left in either directory but the tape
+# file beside the link.
 d="$dir/dotfiles"
 seed "$d/repo"
 mkdir -p "$d/conf"
@@ -124,7 +125,7 @@ out=$(run "$d/conf" env)
 grep -q '"x":"42"' <<<"$out" || fail "dotfiles link: started with $out"
 [ -L "$d/conf/vexilo.ini" ] && [ "$(readlink "$d/conf/vexilo.ini")" = ../repo/vexilo.ini ] &&
     grep -q '^Stack\[0\]=99$' "$d/repo/vexilo.ini" &&
-    [ "$(find "$d" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')" = "conf conf/vexilo.ini repo repo/vexilo.ini " ] &&
+    [ "$(find "$d" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')" = "conf conf/vexilo.ini conf/vexilo.tape repo repo/vexilo.ini " ] &&
     ok "a link to a regular file stays a link and its file gets the new state" ||
     fail "dotfiles link: $(find "$d" -printf '%P %y %l\n')"
 

@@ -7,6 +7,7 @@
 #include "calc/format_text.h"
 #include "calc/messages.h"
 #include "calc/steps.h"
+#include "platform/window_object.h"
 #include "platform/winhelp.h"
 #include "program/program.h"
 #include "program/tape.h"
@@ -50,7 +51,7 @@ class Tape : public CalcFixture {
 
     // Runs a vexilo-drive script on the calculator: its clicks, keys and
     // dialogs, as a person would.
-    void Drive(const std::string& script) {
+    void Drive(const std::string& script, bool strict = true) {
         std::istringstream in(script);
         Driver driver(screen_, in);
         screen_.SetInputSource([&](bool wait) { return driver.Deliver(wait); });
@@ -62,7 +63,9 @@ class Tape : public CalcFixture {
             }
         }
         screen_.SetInputSource(nullptr);
-        EXPECT_EQ(driver.Errors(), 0) << script;
+        if (strict) {
+            EXPECT_EQ(driver.Errors(), 0) << script;
+        }
     }
 
     // x as the next operation reads it: the number being typed, or x with
@@ -263,7 +266,7 @@ const WordRow kWordRows[] = {
      {"1", "sqrt", "sinh"}},
     {"hyp_asin_has_no_line",
      "type 1\nclick ctrl\nclick reg\nclick ctrl\nclick sin",
-     {"1", "rem hyp asin"}},
+     {"1", "rem hyp asin", "reg", "1", "atan", "reg", "0.88137358701954302524"}},
     {"cmplx",
      "type 1\nclick ctrl\nclick sto\nclick x\nclick ctrl\nclick sto\nclick sign",
      {"1", "cmplx x", "cmplx sign"}},
@@ -283,8 +286,10 @@ const WordRow kWordRows[] = {
      {"2", "rem sto (i): INVALID (i)"}},
     {"clear_x_while_typing",
      "type 2\nclick enter\ntype 5\nclick C\ntype 3\nclick +",
-     {"2", "0", "3", "+"}},
-    {"clear_x_after_a_result", "type 2\nclick sqrt\nclick C", {"2", "sqrt", "rem clear x", "0"}},
+     {"2", "0", "reg", "3", "+"}},
+    {"clear_x_after_a_result",
+     "type 2\nclick sqrt\nclick C",
+     {"2", "sqrt", "rem clear x", "reg", "0"}},
     {"display_modes",
      "click ctrl\nclick E\nclick fix\nselect digits 3\nclick ok\n"
      "click ctrl\nclick E\nclick sci\nclick ok\nclick ctrl\nclick E\nclick all\nclick ok",
@@ -323,7 +328,7 @@ const WordRow kWordRows[] = {
     {"statistics_by_name",
      "type 1\nclick sum\ntype 3\nclick sum\nclick ctrl\nclick key2\nclick xsum\nclick ymean\n"
      "click ok",
-     {"1", "sum", "3", "sum", "ymean"}},
+     {"1", "sum", "reg", "3", "sum", "ymean"}},
     {"flags",
      "click ctrl\nclick key6\nclick flag2\nclick flag0\nclick ok\nclick ctrl\nclick key6\n"
      "click flag2\nclick ok",
@@ -336,14 +341,14 @@ const WordRow kWordRows[] = {
      {"hex", "0FF"}},
     {"view_then_an_operation_takes_the_register",
      "type 5\nclick sto\nclick sqrt\ntype 2\nclick ctrl\nclick +\nclick sqrt\nclick inv",
-     {"5", "sto a", "2", "rem view a", "rcl a", "inv"}},
+     {"5", "sto a", "2", "rem view a", "reg", "5", "inv"}},
     {"view_then_a_number",
      "type 5\nclick sto\nclick sqrt\nclick ctrl\nclick +\nclick sqrt\ntype 3",
      {"5", "sto a", "rem view a", "3"}},
     {"steps_without_lines",
      "type 2\nclick copy\ntype 5\nclick help\nclick ctrl\nclick +\nclick sqrt\nclick ctrl\n"
      "click <<\nclick clear-summation\nclick ok",
-     {"rem copy", "rem help", "25", "rem view a", "rem clear sum", "rcl a"}},
+     {"rem copy", "rem help", "25", "rem view a", "reg", "2", "rem clear sum", "reg", "0"}},
 };
 
 TEST_F(Tape, TheWordOfEachKindOfStep) {
@@ -489,7 +494,8 @@ TEST_F(Tape, AProgramRunIsOneCommentAndRecordsNothingOfItsOwn) {
     Command(IDC_KEY_RS); // chooses the file
     Command(IDC_KEY_RS); // runs it
     EXPECT_EQ(Text(IDC_PROGSTATUS), "idle");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"8", "enter", "rem ran the program (r/s)"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"8", "enter", "rem ran the program (r/s)", "reg",
+                                                 "16", "atan", "reg", "4"}));
     EXPECT_NE(TapeText().find("rem x = 4\n"), std::string::npos) << TapeText();
 }
 
@@ -649,6 +655,334 @@ TEST_F(Tape, RandomSessionsRunAgainToTheSameX) {
                                       << script << "\n"
                                       << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The state a tape must leave as the keys left it: x as the next operation
+// reads it, the display line (but for a number being typed, whose line the
+// tape writes whole), the registers and the sums.
+struct Outcome {
+    Real x;
+    std::string display;
+    Real variables[kIndexRegister + 1];
+    Real stat[kStatSums];
+    bool typing;
+};
+
+class TapeRoundTrip : public Tape {
+  protected:
+    Outcome Now() {
+        Outcome o{};
+        o.x = X();
+        o.display = State.Display;
+        o.typing = State.Status[S_NEWNUM] == 0 && std::strchr(State.Display, '_') != nullptr;
+        for (int k = 0; k <= kIndexRegister; ++k)
+            o.variables[k] = State.Variables[k];
+        for (int k = 0; k < kStatSums; ++k)
+            o.stat[k] = State.Stat[k];
+        return o;
+    }
+
+    // What differs between the keys' outcome and the run's, empty for none.
+    static std::string Differences(const Outcome& keys, const Outcome& run, bool sums) {
+        std::ostringstream out;
+        if (!SameBits(keys.x, run.x))
+            out << "x " << Format(keys.x) << ", the tape's " << Format(run.x) << "; ";
+        // A wiped display line (backspace, C, the Clear dialog) shows " 0"
+        // in every display mode; a program shows 0 with the mode's digits.
+        const bool wiped = keys.display == " 0" && run.x == 0 && keys.x == 0;
+        if (!keys.typing && !wiped && keys.display != run.display)
+            out << "display '" << keys.display << "', the tape's '" << run.display << "'; ";
+        for (int k = 0; k <= kIndexRegister; ++k)
+            if (!SameBits(keys.variables[k], run.variables[k]))
+                out << "register " << k << " " << Format(keys.variables[k]) << ", the tape's "
+                    << Format(run.variables[k]) << "; ";
+        for (int k = 0; sums && k < kStatSums; ++k)
+            if (!SameBits(keys.stat[k], run.stat[k]))
+                out << "sum " << k << " " << Format(keys.stat[k]) << ", the tape's "
+                    << Format(run.stat[k]) << "; ";
+        return out.str();
+    }
+
+    // Saves the tape now, runs it from a clean start and compares; the
+    // calculator is then the run's. A tape that says it could not set the
+    // sums (they were not 0 where it began) is counted apart: what follows
+    // from them differs.
+    std::string CheckTape() {
+        const Outcome keys = Now();
+        const std::string text = TapeText();
+        RunTapeAfresh();
+        if (text.find("no line sets them") != std::string::npos) {
+            ++unsettable;
+            return {};
+        }
+        std::string diff = Differences(keys, Now(), true);
+        return diff.empty() ? diff : diff + "\n" + text;
+    }
+    int unsettable = 0;
+};
+
+// What each kind of step must leave, saved right after it and run from a
+// clean start: the kinds whose tapes once left another x, display line,
+// register or sum than the keys.
+struct KindRow {
+    const char* name;
+    const char* script;
+};
+
+const KindRow kKindRows[] = {
+    {"number_after_sum", "type 2\nclick enter\ntype 3\nclick sum\ntype 7\nclick +"},
+    {"number_after_sum_minus",
+     "type 2\nclick enter\ntype 3\nclick ctrl\nclick sum\ntype 7\nclick x"},
+    {"number_after_sum_at_rest", "type 4\nclick enter\ntype 3\nclick sum\ntype 9"},
+    {"view_then_an_operation",
+     "type 2\nclick sqrt\nclick sto\nclick sqrt\ntype 9\nclick enter\ntype 4\nclick ctrl\nclick "
+     "+\nclick sqrt\nclick +"},
+    {"view_at_rest",
+     "type 2\nclick sqrt\nclick sto\nclick sqrt\ntype 9\nclick ctrl\nclick +\nclick sqrt"},
+    {"recall_divide_by_zero", "type 5\nclick rcl\nclick /\nclick sqrt"},
+    {"recall_divide_by_zero_then_plus",
+     "type 5\nclick enter\nclick rcl\nclick /\nclick sqrt\nclick +"},
+    {"store_zero_by_zero", "type 0\nclick sto\nclick /\nclick sqrt"},
+    {"backspace_after_a_result", "type 2\nclick sqrt\nclick <<"},
+    {"backspace_after_a_result_then_plus",
+     "type 3\nclick enter\ntype 2\nclick sqrt\nclick <<\nclick +"},
+    {"backspace_of_a_number_then_plus", "type 3\nclick enter\ntype 7\nclick <<\nclick +"},
+    {"paste_after_a_result", "type 2\nclick sqrt\nclipboard 12.5\nclick paste\nclick +"},
+    {"paste_after_enter", "type 2\nclick enter\nclipboard 12.5\nclick paste\nclick x"},
+    {"paste_after_sum",
+     "type 2\nclick enter\ntype 1\nclick sum\nclipboard 4\nclick paste\nclick x"},
+    {"refused_paste_after_a_result", "type 2\nclick sqrt\nclipboard abc\nclick paste\nclick +"},
+    {"hyp_asin",
+     "type 2\nclick enter\ntype 3\nclick ctrl\nclick reg\nclick ctrl\nclick sin\nclick +"},
+    {"hyp_acos", "type 3\nclick ctrl\nclick reg\nclick ctrl\nclick cos"},
+    {"hyp_atan", "type 0.5\nclick ctrl\nclick reg\nclick ctrl\nclick tan"},
+    {"variables_ok",
+     "type 2.5\nclick sto\nclick sqrt\ntype 7\nclick ctrl\nclick -\nclick variables\nclick "
+     "ok\nselect variables-list 0\nclick ok\nclick +"},
+    {"clear_x",
+     "type 2\nclick enter\ntype 3\nclick ctrl\nclick <<\nclick clear-x\nclick ok\nclick +"},
+    {"clear_variables",
+     "type 2\nclick sto\nclick sqrt\nclick sto\nclick e^x\nclick ctrl\nclick <<\nclick "
+     "clear-variables\nclick ok\nclick rcl\nclick sqrt"},
+    {"clear_sums_from_zero", "type 2\nclick ctrl\nclick <<\nclick clear-summation\nclick ok"},
+    {"memory_dialog", "type 2\nclick ctrl\nclick -\nclick system\nclick ok\nclick ok\nclick sqrt"},
+    {"clear_key_after_a_result", "type 3\nclick enter\ntype 2\nclick sqrt\nclick C\nclick +"},
+    {"typed_then_view",
+     "type 5\nclick sto\nclick sqrt\ntype 2\nclick ctrl\nclick +\nclick sqrt\nclick inv"},
+};
+
+TEST_F(TapeRoundTrip, EachKindOfStepLeavesWhatTheKeysLeft) {
+    for (const KindRow& row : kKindRows) {
+        Restart();
+        ClearTape();
+        Drive(row.script);
+        EXPECT_EQ(CheckTape(), "") << row.name;
+    }
+}
+
+// A program run is a step of its own: the lines after its comment set what
+// it changed, the registers included.
+TEST_F(TapeRoundTrip, AProgramRunLeavesItsRegistersAndX) {
+    fs::path program = dir_ / "run.txt";
+    std::ofstream(program) << "3\nsto b\nsqrt\nsto+ c\n2\n/\n";
+    Drive("type 7\nclick enter");
+    screen_.QueueFileAnswer(program.string());
+    Command(IDC_KEY_RS);
+    Command(IDC_KEY_RS);
+    Drive("click +");
+    EXPECT_EQ(CheckTape(), "");
+}
+
+// Sessions of every kind of step, the tape saved at random moments and run
+// from a clean start; the tape cleared, steps undone and redone in between.
+TEST_F(TapeRoundTrip, RandomSessionsOfEveryKindRunAgainToTheSameState) {
+    const char* const steps[] = {
+        "type 1",
+        "type 2",
+        "type 7",
+        "type 0.5",
+        "click point\ntype 3",
+        "click E\ntype 2",
+        "click sign",
+        "click enter",
+        "click <<",
+        "click C",
+        "click +",
+        "click -",
+        "click x",
+        "click /",
+        "click sqrt",
+        "click sin",
+        "click inv",
+        "click xuy",
+        "click reg",
+        "click e^x",
+        "click ln",
+        "click y^x",
+        "click ctrl\nclick sqrt",
+        "click ctrl\nclick enter",
+        "click ctrl\nclick y^x",
+        "click ctrl\nclick rcl",
+        "click sum",
+        "click ctrl\nclick sum",
+        "click sto\nclick sqrt",
+        "click rcl\nclick sqrt",
+        "click sto\nclick +\nclick e^x",
+        "click rcl\nclick /\nclick e^x",
+        "click rcl\nclick x\nclick ln",
+        "click sto\nclick /\nclick ln",
+        "click ctrl\nclick +\nclick sqrt",
+        "click ctrl\nclick +\nclick e^x",
+        "click ctrl\nclick reg\nclick sin",
+        "click ctrl\nclick reg\nclick ctrl\nclick sin",
+        "click ctrl\nclick reg\nclick ctrl\nclick tan",
+        "click ctrl\nclick sto\nclick +",
+        "click ctrl\nclick E\nclick fix\nselect digits 2\nclick ok",
+        "click ctrl\nclick E\nclick all\nclick ok",
+        "click ctrl\nclick /\nclick hex\nclick ok",
+        "click ctrl\nclick /\nclick dec\nclick ok",
+        "click ctrl\nclick sign\nclick rad\nclick ok",
+        "click ctrl\nclick sign\nclick deg\nclick ok",
+        "click ctrl\nclick key7\nclick centtoin\nclick ok",
+        "click ctrl\nclick key7\nclick kilotolb\nclick cancel",
+        "click ctrl\nclick xuy\nclick ip\nclick ok",
+        "click ctrl\nclick key3\nclick x!\nclick ok",
+        "click ctrl\nclick key2\nclick xmean\nclick ok",
+        "click ctrl\nclick key6\nclick flag1\nclick ok",
+        "click ctrl\nclick <<\nclick clear-x\nclick ok",
+        "click ctrl\nclick <<\nclick clear-variables\nclick ok",
+        "click ctrl\nclick -\nclick variables\nclick ok\nselect variables-list 0\nclick ok",
+        "clipboard 42.5\nclick paste",
+        "clipboard -0.125\nclick paste",
+        "clipboard x1\nclick paste",
+        "click copy",
+        "undo",
+        "undo",
+        "redo",
+        "clear tape",
+    };
+    std::mt19937 rng(7);
+    int checked = 0;
+    for (int session = 0; session < 60; ++session) {
+        Restart();
+        ClearTape();
+        std::string script;
+        const int n = std::uniform_int_distribution<int>(5, 40)(rng);
+        for (int i = 0; i < n; ++i) {
+            std::string step = steps[rng() % std::size(steps)];
+            script += step + "\n";
+            if (step == "undo")
+                Drive("menu undo");
+            else if (step == "redo")
+                Drive("menu redo");
+            else if (step == "clear tape")
+                ClearTape();
+            else
+                Drive(step, false); // a control that is not there now is no step
+            if (rng() % 6 != 0 && i + 1 < n)
+                continue;
+            // The tape saved now, run afresh; the session goes on from the
+            // run's state, which is the keys' own.
+            std::string diff = CheckTape();
+            ++checked;
+            ASSERT_EQ(diff, "") << "session " << session << " after:\n" << script;
+            ClearTape();
+        }
+    }
+    EXPECT_GT(checked - unsettable, 60);
+}
+
+} // namespace
+
+namespace {
+
+// The tape file beside the state file: the tape goes on after a restart,
+// with the windows that were open; a damaged file gives a new tape.
+class TapeFile : public Tape {
+  protected:
+    // The calculator closed and started again, its files kept.
+    void Reopen() {
+        DestroyWindow(hwnd);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            ;
+        ResetCalculator();
+        hwnd = CreateMainWindow(VexiloInstance(), nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        SendMessage(hwnd, WM_ACTIVATE, 1, 0);
+    }
+};
+
+TEST_F(TapeFile, TheTapeGoesOnAfterARestartAndStillLeadsToX) {
+    Drive("type 2\nclick sqrt\nclick sto\nclick sqrt\ntype 3\nclick /");
+    const std::string before = TapeText();
+    Reopen();
+    EXPECT_TRUE(fs::exists(dir_ / "vexilo.tape"));
+    const std::string after = TapeText();
+    EXPECT_EQ(after.rfind(before.substr(0, before.size() - 1), 0), 0u) << after;
+    // The state file gave x back with 17 digits: the tape says so and sets it.
+    Drive("click inv\nclick rcl\nclick sqrt\nclick +");
+    const Real x = X();
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X()) << "\n" << TapeText();
+}
+
+TEST_F(TapeFile, TheWindowsOpenAtCloseOpenAgain) {
+    Drive("menu view-tape\ntype 4\nclick sqrt");
+    Reopen();
+    HWND tape = nullptr;
+    for (HWND w : TopLevelWindows())
+        if (w->dialogTemplate && w->dialogTemplate->id == IDD_TAPE && IsWindow(w))
+            tape = w;
+    ASSERT_NE(tape, nullptr) << "the tape window opened again";
+    // Closed by its close button, it stays closed at the next start.
+    SendMessage(tape, WM_CLOSE, 0, 0);
+    Reopen();
+    for (HWND w : TopLevelWindows())
+        EXPECT_FALSE(w->dialogTemplate && w->dialogTemplate->id == IDD_TAPE && IsWindow(w));
+}
+
+TEST_F(TapeFile, ADamagedFileGivesANewTapeAndALine) {
+    Drive("type 4\nclick sqrt");
+    DestroyWindow(hwnd);
+    std::ofstream(dir_ / "vexilo.tape", std::ios::trunc) << "vexilo tape 1\nwindows 0 1\nsteps x\n";
+    ::testing::internal::CaptureStderr();
+    Reopen();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not be read: a new tape begins"), std::string::npos) << err;
+    EXPECT_EQ(Lines(), std::vector<std::string>{}) << TapeText();
+    EXPECT_NE(TapeText().find("\n0\n2\n"), std::string::npos) << "x is set at its start";
+}
+
+TEST_F(TapeFile, ATapeFileThatCannotBeWrittenIsTheSavesReport) {
+    Drive("type 4\nclick sqrt");
+    fs::create_directories(dir_ / "vexilo.tape" / "inside");
+    ProfileProblem problem;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveSession(&State, &problem));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem.path, (dir_ / "vexilo.tape").string());
+    EXPECT_NE(err.find("the tape of this run was not saved to"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(dir_ / "vexilo.tape" / "inside")) << "left as it was";
+    fs::remove_all(dir_ / "vexilo.tape");
+}
+
+// The tape keeps at most kTapeKeptSteps steps: with more it begins again,
+// and what it holds stays bounded however long the session.
+TEST_F(TapeFile, TheTapeIsBounded) {
+    std::string script;
+    for (long long i = 0; i < kTapeKeptSteps + 10; ++i)
+        script += "click sign\n";
+    Drive("type 3\nclick sqrt\n" + script);
+    EXPECT_LE(TapeStepCount(), kTapeKeptSteps);
+    EXPECT_LT(TapeLineCount(), 40);
+    const Real x = X();
+    RunTapeAfresh();
+    EXPECT_TRUE(SameBits(X(), x)) << Format(X());
 }
 
 } // namespace
