@@ -965,7 +965,8 @@ TEST_F(TapeFile, ATapeFileThatCannotBeWrittenIsTheSavesReport) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveSession(&State, &problem));
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(problem.path, (dir_ / "vexilo.tape").string());
+    // The path as the calculator names it: the state file's directory and the name.
+    EXPECT_EQ(problem.path, dir_.string() + "/vexilo.tape");
     EXPECT_NE(err.find("the tape of this run was not saved to"), std::string::npos) << err;
     EXPECT_TRUE(fs::is_directory(dir_ / "vexilo.tape" / "inside")) << "left as it was";
     fs::remove_all(dir_ / "vexilo.tape");
